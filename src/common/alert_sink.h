@@ -1,0 +1,16 @@
+#pragma once
+
+#include "common/wide_text.h"
+
+namespace kiro {
+
+// Where operations "show" their fixed texts ("USB Open Error", the protocol texts, the
+// "Error: ..." texts). The desktop program turns each into a message box with the
+// application title and waits until it is closed; the command-line tool prints it.
+class IAlertSink {
+public:
+    virtual ~IAlertSink() = default;
+    virtual void ShowAlert(const WideText& text) = 0;
+};
+
+}  // namespace kiro
