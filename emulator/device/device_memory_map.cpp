@@ -64,18 +64,16 @@ Block BuildCourseHeader(const std::string& courseDataDate)
     return block;
 }
 
-Block BuildFavoritesBlock(const std::vector<FavoriteRecord>& records)
+Block BuildFavoriteBlock(int slot, const FavoriteRecord& record)
 {
     Block block{};
-    PutEntryHead(block.data(), FAVORITES_ADDRESS);
-    std::uint8_t* at = block.data() + FAVORITES_TABLE_OFFSET;
-    for (std::size_t k = 0; k < records.size() && k < 16; ++k, at += FAVORITE_RECORD_SIZE) {
-        const FavoriteRecord& record = records[k];
-        PutLe16(at, record.n);
-        at[2] = record.s;
-        PutLe16(at + 3, record.g);
-        std::copy_n(record.stamp.begin(), std::min<std::size_t>(record.stamp.size(), 10), at + 5);
-    }
+    const std::uint32_t address = FavoriteBlockAddress(slot);
+    PutEntryHead(block.data(), address);
+    std::uint8_t* at = block.data() + FAVORITE_RECORD_OFFSET;
+    PutLe16(at, record.n);
+    at[2] = record.s;
+    PutLe16(at + 3, record.g);
+    std::copy_n(record.stamp.begin(), std::min<std::size_t>(record.stamp.size(), 10), at + 5);
     return block;
 }
 
