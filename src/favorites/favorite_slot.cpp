@@ -1,5 +1,7 @@
 #include "favorites/favorite_slot.h"
 
+#include "favorites/gcid.h"
+
 #include <cstdio>
 #include <cstring>
 
@@ -23,10 +25,7 @@ bool CFavoriteSlot::NeedsUpdate() const
 
 WideText CFavoriteSlot::GetGcidText() const
 {
-    char text[32];
-    std::snprintf(text, sizeof text, "%04u-%03u-%04u", unsigned{m_nN}, unsigned{m_nS},
-                  unsigned{m_nG});
-    return AsciiToWide(text);
+    return FormatGcid(CGcid{m_nN, m_nS, m_nG});
 }
 
 WideText CFavoriteSlot::GetUpdateCode() const

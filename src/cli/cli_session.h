@@ -1,0 +1,57 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "cli/console_alert_sink.h"
+#include "cli/global_options.h"
+#include "common/settings.h"
+#include "device/hid_device_list.h"
+#include "device/hid_transport.h"
+#include "service/http_exchange.h"
+#include "service/tarvo_doc.h"
+#include "shell/text_table.h"
+
+namespace kiro::cli {
+
+// What one run of the tool wires together: settings, the device list over the real and
+// emulated transports, the HTTP client, the text table in the chosen language, the document.
+class CCliSession {
+public:
+    explicit CCliSession(const CGlobalOptions& options);
+    CCliSession(const CCliSession&) = delete;
+    CCliSession& operator=(const CCliSession&) = delete;
+
+    const CGlobalOptions& Options() const { return m_options; }
+    const CSettings& Settings() const { return m_settings; }
+    CTarvoDoc& Doc() { return m_doc; }
+    CHidDeviceList& Devices() { return m_devices; }
+    IAlertSink& Alerts() { return m_alerts; }
+    IHttpClient& Http() { return *m_http; }
+
+    // Text id of the table in the run's language, as UTF-8.
+    std::string Text(int id) const;
+
+    // 0 when exactly one device is attached; otherwise prints why and returns EXIT_DEVICE.
+    int RequireOneDevice();
+    // Reads identity and course-data date; on failure the device's own text is already
+    // shown, then text 8, and the result is EXIT_FAILED.
+    int ReadDevice();
+    // md=1 as the desktop program does at start: text 16 and EXIT_FAILED when the service
+    // cannot be asked, text 17 and EXIT_OUTDATED when the tool is outdated.
+    int CheckVersion();
+    // md=14 in the run's language; text 16 and EXIT_FAILED on failure.
+    int LoadAreas();
+
+private:
+    CGlobalOptions m_options;
+    CSettings m_settings;
+    CTextTable m_texts;
+    CConsoleAlertSink m_alerts;
+    std::unique_ptr<IHidTransport> m_transport;
+    CHidDeviceList m_devices;
+    std::unique_ptr<IHttpClient> m_http;
+    CTarvoDoc m_doc;
+};
+
+}  // namespace kiro::cli

@@ -1,0 +1,126 @@
+// catalog [KEY ...]
+#include <charconv>
+#include <optional>
+
+#include <nlohmann/json.hpp>
+
+#include "cli/commands.h"
+#include "cli/exit_codes.h"
+#include "cli/json_output.h"
+#include "cli/terminal.h"
+#include "favorites/catalog_walk.h"
+#include "favorites/gcid.h"
+
+namespace kiro::cli {
+
+namespace {
+
+constexpr int TEXT_DOWNLOAD_FAILED = 12;
+constexpr int TEXT_NO_DATA = 48;
+
+std::optional<unsigned> ParseKey(const std::string& key)
+{
+    unsigned value = 0;
+    const auto [end, error] = std::from_chars(key.data(), key.data() + key.size(), value);
+    if (key.empty() || error != std::errc{} || end != key.data() + key.size() || value > 0xFFFF) {
+        return std::nullopt;
+    }
+    return value;
+}
+
+std::optional<std::size_t> FindEntry(const std::vector<CItemList>& items, unsigned key)
+{
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        if (items[i].m_nN == key) {
+            return i;
+        }
+    }
+    return std::nullopt;
+}
+
+nlohmann::json EntryJson(const CItemList& entry, bool course)
+{
+    if (course) {
+        return {{"gcid", Utf8(FormatGcid(CGcid{entry.m_nN, entry.m_nS, entry.m_nG}))},
+                {"name", Utf8(entry.m_strName)},
+                {"zadid_azer", (entry.m_nFlags & 1u) != 0}};
+    }
+    return {{"key", entry.m_nN}, {"name", Utf8(entry.m_strName)}};
+}
+
+void PrintEntries(const std::vector<CItemList>& items, bool course)
+{
+    for (const CItemList& entry : items) {
+        if (course) {
+            const bool zadid = (entry.m_nFlags & 1u) != 0;
+            PrintOut(Utf8(FormatGcid(CGcid{entry.m_nN, entry.m_nS, entry.m_nG})) +
+                     (zadid ? "  GV  " : "      ") + Utf8(entry.m_strName));
+        } else {
+            PrintOut(std::to_string(entry.m_nN) + "  " + Utf8(entry.m_strName));
+        }
+    }
+}
+
+}  // namespace
+
+int RunCatalog(CCliSession& session, const std::vector<std::string>& keys)
+{
+    if (const int status = session.CheckVersion(); status != EXIT_OK) {
+        return status;
+    }
+    CTarvoDoc& doc = session.Doc();
+    CCatalogWalk walk(doc);
+    const bool json = session.Options().json;
+    nlohmann::json passed = nlohmann::json::array();
+    std::size_t next = 0;
+    while (true) {
+        if (!walk.LoadCurrentLevel()) {
+            PrintErr(session.Text(TEXT_DOWNLOAD_FAILED));
+            return EXIT_FAILED;
+        }
+        const std::vector<CItemList>& items = doc.m_arrItemList;
+        const int level = walk.Level();
+        if (walk.PassesThrough(items.size())) {
+            if (!json) {
+                PrintErr("Level " + std::to_string(level) + " has a single entry, passed through: " +
+                         std::to_string(items[0].m_nN) + " " + Utf8(items[0].m_strName));
+            }
+            passed.push_back({{"level", level}, {"key", items[0].m_nN},
+                              {"name", Utf8(items[0].m_strName)}});
+            walk.SelectEntry(0);
+            continue;
+        }
+        const bool courses = level == CCatalogWalk::COURSE_LEVEL;
+        if (next < keys.size()) {
+            const std::optional<unsigned> key = ParseKey(keys[next]);
+            const std::optional<std::size_t> index =
+                (key && !courses) ? FindEntry(items, *key) : std::nullopt;
+            if (!index) {
+                PrintErr(courses ? "Level 7 lists the courses themselves; no KEY chooses among "
+                                   "them ('kiro favorites update K=GCID' puts one in a slot)."
+                                 : "No entry with key '" + keys[next] + "' at level " +
+                                       std::to_string(level) + ".");
+                return EXIT_USAGE;
+            }
+            walk.SelectEntry(*index);
+            ++next;
+            continue;
+        }
+        if (json) {
+            nlohmann::json entries = nlohmann::json::array();
+            for (const CItemList& entry : items) {
+                entries.push_back(EntryJson(entry, courses));
+            }
+            PrintJson({{"level", level}, {"passed_through", passed}, {"entries", entries}});
+        } else {
+            PrintOut("Level " + std::to_string(level) + (courses ? " (courses)" : ""));
+            PrintEntries(items, courses);
+        }
+        if (items.empty()) {
+            PrintErr(session.Text(TEXT_NO_DATA));
+        }
+        return EXIT_OK;
+    }
+}
+
+}  // namespace kiro::cli

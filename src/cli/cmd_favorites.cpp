@@ -1,0 +1,217 @@
+// favorites, favorites update [K=GCID ...]
+#include <charconv>
+#include <cstdio>
+#include <optional>
+
+#include <nlohmann/json.hpp>
+
+#include "cli/commands.h"
+#include "cli/exit_codes.h"
+#include "cli/json_output.h"
+#include "cli/terminal.h"
+#include "cli/update_runner.h"
+#include "favorites/gcid.h"
+
+namespace kiro::cli {
+
+namespace {
+
+constexpr int TEXT_COMMUNICATION_FAILURE = 10;
+constexpr int FIRST_SLOT = 1;
+constexpr int LAST_SLOT = 15;
+
+// Slots the favourites list shows: 1 to 15, 1 to 7 on model "EX0".
+int ShownSlotCount(const CTarvoDoc& doc)
+{
+    return doc.m_strModel == u"EX0" ? 7 : 15;
+}
+
+bool IsFilled(const CFavoriteSlot& slot)
+{
+    return slot.m_nN != 0 || slot.m_nS != 0 || slot.m_nG != 0;
+}
+
+std::string SlotNumber(int slot)
+{
+    char text[8];
+    std::snprintf(text, sizeof text, "%02d", slot);
+    return text;
+}
+
+// What the favourites form does when it is shown: the table from the device, then the name
+// and stamp of every slot from the service.
+int LoadFavorites(CCliSession& session)
+{
+    if (const int status = session.RequireOneDevice(); status != EXIT_OK) {
+        return status;
+    }
+    if (const int status = session.CheckVersion(); status != EXIT_OK) {
+        return status;
+    }
+    if (const int status = session.ReadDevice(); status != EXIT_OK) {
+        return status;
+    }
+    CTarvoDoc& doc = session.Doc();
+    if (!doc.ReadFavoriteSlots()) {
+        PrintErr(session.Text(TEXT_COMMUNICATION_FAILURE));
+        return EXIT_FAILED;
+    }
+    for (int slot = 0; slot < CTarvoDoc::SLOT_COUNT; ++slot) {
+        if (!doc.LoadSlotCourseInfo(slot)) {
+            PrintErr(session.Text(TEXT_COMMUNICATION_FAILURE));
+            return EXIT_FAILED;
+        }
+    }
+    return EXIT_OK;
+}
+
+void PrintSlots(CCliSession& session)
+{
+    const CTarvoDoc& doc = session.Doc();
+    const int shown = ShownSlotCount(doc);
+    if (session.Options().json) {
+        nlohmann::json slots = nlohmann::json::array();
+        for (int k = FIRST_SLOT; k <= shown; ++k) {
+            const CFavoriteSlot& slot = doc.m_arrFavoriteSlots[static_cast<std::size_t>(k)];
+            nlohmann::json row = {{"slot", k}, {"filled", IsFilled(slot)}};
+            if (IsFilled(slot)) {
+                row["gcid"] = Utf8(slot.GetGcidText());
+                row["name"] = Utf8(slot.m_strName);
+                row["needs_update"] = slot.NeedsUpdate();
+            }
+            slots.push_back(row);
+        }
+        PrintJson({{"model", Utf8(doc.m_strModel)}, {"slots", slots}});
+        return;
+    }
+    PrintOut(session.Text(43) + "  " + session.Text(45) + "  GCID           " + session.Text(44));
+    for (int k = FIRST_SLOT; k <= shown; ++k) {
+        const CFavoriteSlot& slot = doc.m_arrFavoriteSlots[static_cast<std::size_t>(k)];
+        std::string line = SlotNumber(k);
+        if (IsFilled(slot)) {
+            const std::string gcid = Utf8(slot.GetGcidText());
+            line += std::string("    ") + (slot.NeedsUpdate() ? "*" : " ") + "     " + gcid +
+                    std::string(gcid.size() < 15 ? 15 - gcid.size() : 1, ' ') +
+                    Utf8(slot.m_strName);
+        }
+        PrintOut(line);
+    }
+    PrintErr("* " + session.Text(47));
+}
+
+struct CAssignment {
+    int slot = 0;
+    CGcid gcid;
+};
+
+std::optional<CAssignment> ParseAssignment(const std::string& text, int shown)
+{
+    const std::size_t equals = text.find('=');
+    if (equals == std::string::npos) {
+        return std::nullopt;
+    }
+    int slot = 0;
+    const char* begin = text.data();
+    const auto [end, error] = std::from_chars(begin, begin + equals, slot);
+    if (error != std::errc{} || end != begin + equals || slot < FIRST_SLOT || slot > shown) {
+        return std::nullopt;
+    }
+    const std::optional<CGcid> gcid = ParseGcid(std::string_view(text).substr(equals + 1));
+    if (!gcid || gcid->n == 0) {
+        return std::nullopt;
+    }
+    return CAssignment{slot, *gcid};
+}
+
+// Puts a course into a slot as the selection dialog would, with its name from the service.
+bool PutCourse(CTarvoDoc& doc, const CAssignment& assignment)
+{
+    CFavoriteSlot& slot = doc.m_arrFavoriteSlots[static_cast<std::size_t>(assignment.slot)];
+    slot.Reset();
+    slot.m_nN = assignment.gcid.n;
+    slot.m_nS = assignment.gcid.s;
+    slot.m_nG = assignment.gcid.g;
+    if (!doc.LoadSlotCourseInfo(assignment.slot)) {
+        return false;
+    }
+    doc.m_nSelN = assignment.gcid.n;
+    doc.m_nSelS = assignment.gcid.s;
+    doc.m_nSelG = assignment.gcid.g;
+    doc.m_strSelName = slot.m_strName;
+    doc.SetSlotCourse(assignment.slot);
+    return true;
+}
+
+}  // namespace
+
+int RunFavorites(CCliSession& session)
+{
+    if (const int status = LoadFavorites(session); status != EXIT_OK) {
+        return status;
+    }
+    PrintSlots(session);
+    return EXIT_OK;
+}
+
+int RunFavoritesUpdate(CCliSession& session, const std::vector<std::string>& assignments)
+{
+    std::vector<CAssignment> parsed;
+    for (const std::string& text : assignments) {
+        // EX0's limit is known only after the device is read; checked again below.
+        const std::optional<CAssignment> assignment = ParseAssignment(text, LAST_SLOT);
+        if (!assignment) {
+            PrintErr("Not a slot and course: '" + text + "' (expected K=nnnn-sss-gggg, K 1 to 15).");
+            return EXIT_USAGE;
+        }
+        parsed.push_back(*assignment);
+    }
+    if (const int status = LoadFavorites(session); status != EXIT_OK) {
+        return status;
+    }
+    CTarvoDoc& doc = session.Doc();
+    for (const CAssignment& assignment : parsed) {
+        if (assignment.slot > ShownSlotCount(doc)) {
+            PrintErr("Model " + Utf8(doc.m_strModel) + " has slots 1 to " +
+                     std::to_string(ShownSlotCount(doc)) + " only.");
+            return EXIT_USAGE;
+        }
+        if (!PutCourse(doc, assignment)) {
+            PrintErr(session.Text(TEXT_COMMUNICATION_FAILURE));
+            return EXIT_FAILED;
+        }
+    }
+    std::string slots;
+    for (int k = FIRST_SLOT; k <= LAST_SLOT; ++k) {
+        const CFavoriteSlot& slot = doc.m_arrFavoriteSlots[static_cast<std::size_t>(k)];
+        if (slot.NeedsUpdate()) {
+            slots += "\n  " + SlotNumber(k) + "  " + Utf8(slot.GetGcidText()) + "  " +
+                     Utf8(slot.m_strName);
+        }
+    }
+    if (slots.empty()) {
+        PrintErr("No favourite course needs an update.");
+        if (session.Options().json) {
+            PrintJson({{"update", "favorites"}, {"slots", nlohmann::json::array()}, {"exit", 0}});
+        }
+        return EXIT_OK;
+    }
+    const std::string plan = "Update: course data of the favourite slots" + slots;
+    if (const int status = ConfirmUpdate(session, plan); status != EXIT_OK) {
+        return status;
+    }
+    doc.m_nUpdateType = 2;
+    const int status = RunPackageUpdate(session);
+    if (session.Options().json) {
+        nlohmann::json updated = nlohmann::json::array();
+        for (int k = FIRST_SLOT; k <= LAST_SLOT; ++k) {
+            const CFavoriteSlot& slot = doc.m_arrFavoriteSlots[static_cast<std::size_t>(k)];
+            if (slot.NeedsUpdate()) {
+                updated.push_back({{"slot", k}, {"gcid", Utf8(slot.GetGcidText())}});
+            }
+        }
+        PrintJson({{"update", "favorites"}, {"slots", updated}, {"exit", status}});
+    }
+    return status;
+}
+
+}  // namespace kiro::cli

@@ -1,0 +1,107 @@
+// update course AREA, update system.
+#include <optional>
+#include <string>
+
+#include "cli/commands.h"
+#include "cli/exit_codes.h"
+#include "cli/json_output.h"
+#include "cli/terminal.h"
+#include "cli/update_runner.h"
+
+namespace kiro::cli {
+
+namespace {
+
+// AREA is "#INDEX" or an area code exactly as listed.
+std::optional<int> FindArea(const std::vector<CAreaList>& areas, const std::string& area)
+{
+    if (area.size() > 1 && area[0] == '#') {
+        const std::string digits = area.substr(1);
+        if (digits.find_first_not_of("0123456789") != std::string::npos || digits.size() > 6) {
+            return std::nullopt;
+        }
+        const int index = std::stoi(digits);
+        return index < static_cast<int>(areas.size()) ? std::optional<int>(index) : std::nullopt;
+    }
+    for (std::size_t i = 0; i < areas.size(); ++i) {
+        if (Utf8(areas[i].m_strCode) == area) {
+            return static_cast<int>(i);
+        }
+    }
+    return std::nullopt;
+}
+
+// Device, then the version check, then the device's identity: what the desktop program has
+// done before its update buttons are enabled.
+int Prepare(CCliSession& session)
+{
+    if (const int status = session.RequireOneDevice(); status != EXIT_OK) {
+        return status;
+    }
+    if (const int status = session.CheckVersion(); status != EXIT_OK) {
+        return status;
+    }
+    return session.ReadDevice();
+}
+
+}  // namespace
+
+int RunUpdateCourse(CCliSession& session, const std::string& area)
+{
+    if (const int status = Prepare(session); status != EXIT_OK) {
+        return status;
+    }
+    if (const int status = session.LoadAreas(); status != EXIT_OK) {
+        return status;
+    }
+    CTarvoDoc& doc = session.Doc();
+    std::optional<int> index = FindArea(doc.m_arrAreaList, area);
+    if (!index) {
+        PrintErr("Unknown area '" + area + "': 'kiro areas' lists the codes and indexes.");
+        return EXIT_USAGE;
+    }
+    if (doc.m_strModel == u"EX0" && *index != 0) {
+        // This model has no area choice: it always takes the first area of the list.
+        PrintErr("Model EX0 takes the course data of the first area only.");
+        index = 0;
+    }
+    const CAreaList& chosen = doc.m_arrAreaList[static_cast<std::size_t>(*index)];
+    const std::string plan = "Update: golf course data of area " + Utf8(chosen.m_strCode) +
+                             " (" + Utf8(chosen.m_strName) + "); device " +
+                             Utf8(doc.m_strModel) + ", course data of " +
+                             Utf8(doc.m_strCourseDataDate) + ".";
+    if (const int status = ConfirmUpdate(session, plan); status != EXIT_OK) {
+        return status;
+    }
+    doc.m_nUpdateType = 0;
+    doc.m_nAreaIndex = *index;
+    const int status = RunPackageUpdate(session);
+    if (session.Options().json) {
+        PrintJson({{"update", "course"}, {"area", Utf8(chosen.m_strCode)}, {"exit", status}});
+    }
+    return status;
+}
+
+int RunUpdateSystem(CCliSession& session)
+{
+    if (const int status = Prepare(session); status != EXIT_OK) {
+        return status;
+    }
+    CTarvoDoc& doc = session.Doc();
+    const std::string plan = "Update: system data (firmware and layout) for model " +
+                             Utf8(doc.m_strModel) + ", service code " +
+                             Utf8(doc.m_strServiceCode) + "; device version " +
+                             Utf8(doc.m_strDeviceVersion) + ", newest " +
+                             Utf8(doc.m_strLatestSystemVersion) + ".";
+    if (const int status = ConfirmUpdate(session, plan); status != EXIT_OK) {
+        return status;
+    }
+    doc.m_nUpdateType = 1;
+    const int status = RunPackageUpdate(session);
+    if (session.Options().json) {
+        PrintJson({{"update", "system"}, {"exit", status}});
+    }
+    return status;
+}
+
+}  // namespace kiro::cli

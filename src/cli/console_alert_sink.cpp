@@ -1,0 +1,12 @@
+#include "cli/console_alert_sink.h"
+
+#include "cli/terminal.h"
+
+namespace kiro::cli {
+
+void CConsoleAlertSink::ShowAlert(const WideText& text)
+{
+    PrintErr(text);
+}
+
+}  // namespace kiro::cli

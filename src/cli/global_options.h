@@ -1,0 +1,12 @@
+#pragma once
+
+namespace kiro::cli {
+
+// Options that may stand before or after the command.
+struct CGlobalOptions {
+    int language = 1;  // 0 Japanese, 1 English, 2 Korean, 3 simplified, 4 traditional Chinese
+    bool json = false;
+    bool yes = false;
+};
+
+}  // namespace kiro::cli

@@ -1,0 +1,101 @@
+#include "cli/progress_printer.h"
+
+#include <cstdio>
+#include <string>
+
+namespace kiro::cli {
+
+namespace {
+
+constexpr int kBarWidth = 30;
+
+std::string FormatBytes(std::uint64_t bytes)
+{
+    char text[32];
+    if (bytes >= (1u << 20)) {
+        std::snprintf(text, sizeof text, "%.1f MB", static_cast<double>(bytes) / (1u << 20));
+    } else if (bytes >= 1024) {
+        std::snprintf(text, sizeof text, "%.1f KB", static_cast<double>(bytes) / 1024);
+    } else {
+        std::snprintf(text, sizeof text, "%llu B", static_cast<unsigned long long>(bytes));
+    }
+    return text;
+}
+
+}  // namespace
+
+CProgressPrinter::CProgressPrinter(std::string label, bool terminal,
+                                   std::function<std::uint64_t()> totalBytes)
+    : m_strLabel(std::move(label)), m_bTerminal(terminal), m_totalBytes(std::move(totalBytes))
+{
+}
+
+CProgressPrinter::~CProgressPrinter()
+{
+    Finish();
+}
+
+void CProgressPrinter::SetProgress(int position)
+{
+    if (position == m_nPosition) {
+        return;
+    }
+    m_nPosition = position;
+    if (m_bTerminal) {
+        Draw();
+        return;
+    }
+    const int decile = position / 100;
+    if (decile != m_nLastDecile) {
+        m_nLastDecile = decile;
+        Draw();
+    }
+}
+
+void CProgressPrinter::SetRemainingMinutes(int minutes)
+{
+    m_nMinutes = minutes;
+    if (m_bTerminal && m_nPosition >= 0) {
+        Draw();
+    }
+}
+
+void CProgressPrinter::Draw()
+{
+    const int position = m_nPosition < 0 ? 0 : (m_nPosition > 1000 ? 1000 : m_nPosition);
+    const std::uint64_t total = m_totalBytes ? m_totalBytes() : 0;
+    const std::uint64_t done = total * static_cast<std::uint64_t>(position) / 1000;
+    std::string line = m_strLabel + " ";
+    if (m_bTerminal) {
+        const int filled = position * kBarWidth / 1000;
+        line += "[" + std::string(static_cast<std::size_t>(filled), '#') +
+                std::string(static_cast<std::size_t>(kBarWidth - filled), '.') + "] ";
+    }
+    char percent[16];
+    std::snprintf(percent, sizeof percent, "%3d%%", position / 10);
+    line += percent;
+    if (total > 0) {
+        line += "  " + FormatBytes(done) + " / " + FormatBytes(total);
+    }
+    if (m_nMinutes >= 0) {
+        line += "  ~" + std::to_string(m_nMinutes) + " min";
+    }
+    if (m_bTerminal) {
+        std::fprintf(stderr, "\r\033[K%s", line.c_str());
+        m_bOpen = true;
+    } else {
+        std::fprintf(stderr, "%s\n", line.c_str());
+    }
+    std::fflush(stderr);
+}
+
+void CProgressPrinter::Finish()
+{
+    if (m_bOpen) {
+        std::fputc('\n', stderr);
+        std::fflush(stderr);
+        m_bOpen = false;
+    }
+}
+
+}  // namespace kiro::cli

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "common/progress_sink.h"
+
+namespace kiro::cli {
+
+// Shows one stage's progress on standard error: on a terminal one line redrawn in place with
+// a bar, percent, bytes and the remaining minutes; otherwise one line per 10 %.
+class CProgressPrinter : public IProgressSink {
+public:
+    // totalBytes is asked for on each report, since a download learns its size as it goes.
+    CProgressPrinter(std::string label, bool terminal, std::function<std::uint64_t()> totalBytes);
+    ~CProgressPrinter() override;
+    CProgressPrinter(const CProgressPrinter&) = delete;
+    CProgressPrinter& operator=(const CProgressPrinter&) = delete;
+
+    void SetProgress(int position) override;
+    void SetRemainingMinutes(int minutes);
+    // Ends the stage's line.
+    void Finish();
+
+private:
+    void Draw();
+
+    std::string m_strLabel;
+    bool m_bTerminal;
+    std::function<std::uint64_t()> m_totalBytes;
+    int m_nPosition = -1;
+    int m_nLastDecile = -1;
+    int m_nMinutes = -1;
+    bool m_bOpen = false;
+};
+
+}  // namespace kiro::cli

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <atomic>
+#include <thread>
+
+#include "common/progress_sink.h"
+
+namespace kiro::cli {
+
+// While alive, SIGINT and SIGTERM do not end the process: they set the cancel flag that the
+// running operation polls, so a cancel takes the same path as the desktop's Cancel button.
+// The signals are blocked in every thread started afterwards and taken by one waiting thread.
+class CSignalCancel {
+public:
+    explicit CSignalCancel(CancelFlag& flag);
+    ~CSignalCancel();
+    CSignalCancel(const CSignalCancel&) = delete;
+    CSignalCancel& operator=(const CSignalCancel&) = delete;
+
+    bool Signalled() const { return m_bSignalled.load(std::memory_order_acquire); }
+
+private:
+    void Wait();
+
+    CancelFlag& m_flag;
+    std::atomic<bool> m_bStop{false};
+    std::atomic<bool> m_bSignalled{false};
+    std::thread m_thread;
+};
+
+}  // namespace kiro::cli

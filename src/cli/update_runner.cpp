@@ -1,0 +1,135 @@
+#include "cli/update_runner.h"
+
+#include <cstdio>
+#include <optional>
+
+#include "cli/exit_codes.h"
+#include "cli/progress_printer.h"
+#include "cli/signal_cancel.h"
+#include "cli/terminal.h"
+#include "common/clock.h"
+#include "update/package_buffer.h"
+#include "update/package_download.h"
+#include "update/package_request.h"
+#include "update/package_write.h"
+
+namespace kiro::cli {
+
+namespace {
+
+// Text ids the update form shows.
+constexpr int TEXT_ABORTED = 6;
+constexpr int TEXT_COMPLETE = 7;
+constexpr int TEXT_DOWNLOADING = 11;
+constexpr int TEXT_DOWNLOAD_FAILED = 12;
+constexpr int TEXT_OVERWRITING = 13;
+constexpr int TEXT_WRITE_FAILED = 14;
+constexpr int TEXT_REMAINING = 15;
+constexpr int TEXT_DOWNLOAD = 38;
+constexpr int TEXT_WRITE = 39;
+
+// WM_REMAINING_TIME goes to the progress line; WM_WRITE_CANCELLED gets its text at once,
+// before the failure that follows it, as on the form.
+class CWriteMessages : public IPostedMessageSink {
+public:
+    CWriteMessages(CCliSession& session, CProgressPrinter& printer)
+        : m_session(session), m_printer(printer)
+    {
+    }
+
+    void Post(EPostedMessage message, int wParam) override
+    {
+        if (message == WM_REMAINING_TIME) {
+            m_printer.SetRemainingMinutes(wParam);
+            if (!StderrIsTerminal()) {
+                PrintErr(FormatRemaining(wParam));
+            }
+        } else if (message == WM_WRITE_CANCELLED) {
+            m_printer.Finish();
+            m_bCancelled = true;
+            PrintErr(m_session.Text(TEXT_ABORTED));
+        }
+    }
+
+    bool Cancelled() const { return m_bCancelled; }
+
+private:
+    std::string FormatRemaining(int minutes) const
+    {
+        const std::string format = m_session.Text(TEXT_REMAINING);
+        const std::size_t at = format.find("%d");
+        if (at == std::string::npos) {
+            return format;
+        }
+        return format.substr(0, at) + std::to_string(minutes) + format.substr(at + 2);
+    }
+
+    CCliSession& m_session;
+    CProgressPrinter& m_printer;
+    bool m_bCancelled = false;
+};
+
+}  // namespace
+
+int ConfirmUpdate(CCliSession& session, const std::string& plan)
+{
+    PrintErr(plan);
+    if (session.Options().yes) {
+        return EXIT_OK;
+    }
+    if (!StdinIsTerminal()) {
+        PrintErr("Not a terminal: add --yes to update without being asked.");
+        return EXIT_USAGE;
+    }
+    return AskYesNo("Update the device now?") ? EXIT_OK : EXIT_CANCELLED;
+}
+
+int RunPackageUpdate(CCliSession& session)
+{
+    CTarvoDoc& doc = session.Doc();
+    const std::optional<std::string> url = PackageRequestUrl(doc);
+    if (!url) {
+        PrintErr("Nothing to update: the area is not in the service's list.");
+        return EXIT_FAILED;
+    }
+
+    CancelFlag cancel{0};
+    const CSignalCancel signals(cancel);
+    const bool terminal = StderrIsTerminal();
+    CPackageBuffer package;
+
+    PrintErr(session.Text(TEXT_DOWNLOADING));
+    EPostedMessage outcome = WM_NONE;
+    {
+        CProgressPrinter printer(session.Text(TEXT_DOWNLOAD), terminal,
+                                 [&package] { return std::uint64_t{package.Size()}; });
+        const CPackageDownloadJob job{session.Http(), *url, package};
+        outcome = PackageDownloadThread(job, cancel, printer, session.Alerts());
+    }
+    if (outcome == WM_DOWNLOAD_CANCELLED) {
+        PrintErr(session.Text(TEXT_ABORTED));
+        return EXIT_CANCELLED;
+    }
+    if (outcome != WM_DOWNLOAD_DONE) {
+        PrintErr(session.Text(TEXT_DOWNLOAD_FAILED));
+        return EXIT_FAILED;
+    }
+
+    PrintErr(session.Text(TEXT_OVERWRITING));
+    CSteadyClock clock;
+    CProgressPrinter printer(session.Text(TEXT_WRITE), terminal,
+                             [&package] { return std::uint64_t{package.Size()}; });
+    CWriteMessages messages(session, printer);
+    const CPackageWriteJob job{session.Devices(), clock,          package.Data(),
+                               package.Size(),    doc.m_nUpdateType, clock.Now()};
+    outcome = PackageWriteThread(job, cancel, printer, session.Alerts(), messages);
+    printer.Finish();
+    if (outcome == WM_WRITE_DONE) {
+        PrintErr(session.Text(TEXT_COMPLETE));
+        return EXIT_OK;
+    }
+    PrintErr(session.Text(TEXT_WRITE_FAILED));
+    return messages.Cancelled() || signals.Signalled() ? EXIT_CANCELLED : EXIT_FAILED;
+}
+
+}  // namespace kiro::cli
