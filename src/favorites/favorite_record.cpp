@@ -1,0 +1,22 @@
+#include "favorites/favorite_record.h"
+
+#include <cstring>
+
+namespace kiro {
+
+int FavoriteRecordCount(const WideText& model)
+{
+    return model == u"EX0" ? 8 : 16;
+}
+
+void DecodeFavoriteRecord(FavoriteRecordBytes record, CFavoriteSlot& slot)
+{
+    slot.m_nN = static_cast<std::uint16_t>(record[0] | record[1] << 8);
+    slot.m_nS = record[2];
+    slot.m_nG = static_cast<std::uint16_t>(record[3] | record[4] << 8);
+    std::memcpy(slot.m_szDeviceStamp.data(), record.data() + FAVORITE_STAMP_OFFSET,
+                FAVORITE_STAMP_BYTES);
+    slot.m_szDeviceStamp[FAVORITE_STAMP_BYTES] = '\0';
+}
+
+}  // namespace kiro

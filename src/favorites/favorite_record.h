@@ -1,0 +1,30 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+
+#include "common/wide_text.h"
+#include "favorites/favorite_slot.h"
+
+namespace kiro {
+
+// The device's favourites table: one 15-byte record per slot, back to back.
+//   0..1  GCID part n, little-endian
+//   2     GCID part s
+//   3..4  GCID part g, little-endian
+//   5..14 stamp of the course data on the device
+inline constexpr std::size_t FAVORITE_RECORD_BYTES = 15;
+inline constexpr std::size_t FAVORITE_STAMP_OFFSET = 5;
+inline constexpr std::size_t FAVORITE_STAMP_BYTES = 10;
+
+using FavoriteRecordBytes = std::span<const std::uint8_t, FAVORITE_RECORD_BYTES>;
+
+// Records the device of that model holds: 8 for exactly "EX0" (case-sensitive), 16 otherwise.
+int FavoriteRecordCount(const WideText& model);
+
+// Fills a slot from one record: GCID and device stamp; the service stamp and name are left
+// as they are.
+void DecodeFavoriteRecord(FavoriteRecordBytes record, CFavoriteSlot& slot);
+
+}  // namespace kiro
