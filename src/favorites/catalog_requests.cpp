@@ -1,0 +1,124 @@
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <new>
+
+#include "service/catalog_replies.h"
+#include "service/http_exchange.h"
+#include "service/reply_framing.h"
+#include "service/tarvo_doc.h"
+
+namespace kiro {
+
+namespace {
+
+// A transfer that breaks off mid-reply counts as a host that cannot be reached.
+constexpr char16_t kConnectServer[] = u"Error: Connect server";
+constexpr char16_t kDownloadData[] = u"Error: Download data";
+constexpr char16_t kDownloadDataPref[] = u"Error: Download data pref";
+constexpr char16_t kMallocPref[] = u"Error: malloc pref";
+constexpr char16_t kReadSizePref[] = u"Error: Read size pref";
+constexpr char16_t kReadDataPref[] = u"Error: Read data pref";
+
+// One catalogue exchange: its reply is closed before the failure text is shown, so that no
+// session stays open while the message box waits for the user.
+class CCatalogExchange {
+public:
+    CCatalogExchange(IHttpClient& http, IAlertSink& alerts) : m_http(http), m_alerts(alerts) {}
+
+    bool Open(const std::string& url)
+    {
+        m_reply = m_http.Open(url);
+        if (!m_reply) {
+            return Fail(kConnectServer);
+        }
+        return true;
+    }
+
+    IHttpReply& Reply() { return *m_reply; }
+
+    bool Fail(const char16_t* text)
+    {
+        m_reply.reset();
+        m_alerts.ShowAlert(text);
+        return false;
+    }
+
+private:
+    IHttpClient& m_http;
+    IAlertSink& m_alerts;
+    std::unique_ptr<IHttpReply> m_reply;
+};
+
+}  // namespace
+
+bool CTarvoDoc::LoadSlotCourseInfo(int slot)
+{
+    if (slot < 0 || slot >= SLOT_COUNT) {
+        return false;
+    }
+    CFavoriteSlot& target = m_arrFavoriteSlots[static_cast<std::size_t>(slot)];
+    if (target.m_nN == 0) {
+        return true;
+    }
+    CCatalogExchange exchange(m_links.http, m_links.alerts);
+    if (!exchange.Open(m_requests.CourseNameRequest(m_links.language, target.m_nN, target.m_nS,
+                                                    target.m_nG))) {
+        return false;
+    }
+    std::array<std::uint8_t, COURSE_NAME_HEAD_SIZE> head{};
+    exchange.Reply().Read(head.data(), head.size());
+    if (exchange.Reply().Failed()) {
+        return exchange.Fail(kConnectServer);
+    }
+    if (!HasReplyMagic(head)) {
+        return exchange.Fail(kDownloadData);
+    }
+    std::array<std::uint8_t, 256> body{};
+    const std::size_t received = exchange.Reply().Read(body.data(), head[3]);
+    if (exchange.Reply().Failed()) {
+        return exchange.Fail(kConnectServer);
+    }
+    const auto parsed = ParseCourseNameBody(ReplyBytes(body.data(), received));
+    if (!parsed) {
+        return exchange.Fail(kDownloadData);
+    }
+    target.m_szServiceStamp = parsed->stamp;
+    target.m_strName = parsed->name;
+    return true;
+}
+
+bool CTarvoDoc::LoadItemList(const std::string& querySuffix)
+{
+    m_arrItemList.clear();
+    CCatalogExchange exchange(m_links.http, m_links.alerts);
+    if (!exchange.Open(m_requests.CatalogRequest(m_links.language, querySuffix))) {
+        return false;
+    }
+    std::array<std::uint8_t, ITEM_LIST_HEAD_SIZE> head{};
+    exchange.Reply().Read(head.data(), head.size());
+    if (exchange.Reply().Failed()) {
+        return exchange.Fail(kConnectServer);
+    }
+    if (!HasReplyMagic(head)) {
+        return exchange.Fail(kDownloadDataPref);
+    }
+    const std::size_t bodySize = std::size_t{ReadLe16(head, 3)} + 1;
+    const std::unique_ptr<std::uint8_t[]> body(new (std::nothrow) std::uint8_t[bodySize]());
+    if (!body) {
+        return exchange.Fail(kMallocPref);
+    }
+    const CChunkedRead read = ReadChunksUntilShort(exchange.Reply(), {body.get(), bodySize});
+    if (read.failed) {
+        return exchange.Fail(kConnectServer);
+    }
+    if (read.total != bodySize) {
+        return exchange.Fail(kReadSizePref);
+    }
+    if (!ParseItemRecords(ReplyBytes(body.get(), bodySize), m_arrItemList)) {
+        return exchange.Fail(kReadDataPref);
+    }
+    return true;
+}
+
+}  // namespace kiro

@@ -1,0 +1,257 @@
+#include "service/curl_http_client.h"
+
+#include <curl/curl.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstring>
+#include <vector>
+
+namespace kiro {
+
+namespace {
+
+// Body bytes held ahead of the reader; past this the transfer pauses until Read catches up.
+constexpr std::size_t kAheadBytes = 64 * 1024;
+// Longest single wait for socket activity; libcurl shortens it to its own next deadline.
+constexpr int kPollMs = 1000;
+constexpr char kUserAgent[] = "Tarvo";
+
+using Clock = std::chrono::steady_clock;
+
+struct EasyCleanup {
+    void operator()(CURL* handle) const { curl_easy_cleanup(handle); }
+};
+struct MultiCleanup {
+    void operator()(CURLM* handle) const { curl_multi_cleanup(handle); }
+};
+
+// One GET in flight. The multi handle lets Read drive the transfer step by step on the
+// caller's thread, so no thread is started per request.
+class CCurlReply final : public IHttpReply {
+public:
+    CCurlReply() = default;
+    CCurlReply(const CCurlReply&) = delete;
+    CCurlReply& operator=(const CCurlReply&) = delete;
+
+    ~CCurlReply() override
+    {
+        if (m_bAttached) {
+            curl_multi_remove_handle(m_multi.get(), m_easy.get());
+        }
+    }
+
+    bool Start(const std::string& url, const CHttpTimeouts& timeouts)
+    {
+        m_stall = timeouts.stall;
+        m_multi.reset(curl_multi_init());
+        m_easy.reset(curl_easy_init());
+        if (!m_multi || !m_easy || !Configure(url, timeouts)) {
+            return false;
+        }
+        m_bAttached = curl_multi_add_handle(m_multi.get(), m_easy.get()) == CURLM_OK;
+        return m_bAttached;
+    }
+
+    // Runs the transfer until the reply head (or a first body byte) is in. False when the
+    // host could not be reached or the exchange broke off before that.
+    bool AwaitHead()
+    {
+        RunUntil([this] { return m_bHeadDone || Buffered() > 0; });
+        return !m_bFailed;
+    }
+
+    std::size_t Read(void* buffer, std::size_t count) override
+    {
+        m_nWanted = count;
+        RunUntil([this, count] { return Buffered() >= count; });
+        m_nWanted = 0;
+        const std::size_t n = std::min(count, Buffered());
+        if (n > 0) {
+            std::memcpy(buffer, m_buffer.data() + m_nReadPos, n);
+            m_nReadPos += n;
+            Compact();
+        }
+        return n;
+    }
+
+    bool Failed() const override { return m_bFailed; }
+
+private:
+    bool Configure(const std::string& url, const CHttpTimeouts& timeouts)
+    {
+        CURL* const h = m_easy.get();
+        const long connectMs = static_cast<long>(timeouts.connect.count());
+        return curl_easy_setopt(h, CURLOPT_URL, url.c_str()) == CURLE_OK &&
+               curl_easy_setopt(h, CURLOPT_PROTOCOLS_STR, "http,https") == CURLE_OK &&
+               curl_easy_setopt(h, CURLOPT_HTTPGET, 1L) == CURLE_OK &&
+               curl_easy_setopt(h, CURLOPT_USERAGENT, kUserAgent) == CURLE_OK &&
+               curl_easy_setopt(h, CURLOPT_NOSIGNAL, 1L) == CURLE_OK &&
+               curl_easy_setopt(h, CURLOPT_CONNECTTIMEOUT_MS, connectMs) == CURLE_OK &&
+               curl_easy_setopt(h, CURLOPT_PREREQFUNCTION, &CCurlReply::OnConnected) == CURLE_OK &&
+               curl_easy_setopt(h, CURLOPT_PREREQDATA, this) == CURLE_OK &&
+               // A proxy tunnel's own "200" must not pass for the reply head.
+               curl_easy_setopt(h, CURLOPT_SUPPRESS_CONNECT_HEADERS, 1L) == CURLE_OK &&
+               curl_easy_setopt(h, CURLOPT_HEADERFUNCTION, &CCurlReply::OnHeader) == CURLE_OK &&
+               curl_easy_setopt(h, CURLOPT_HEADERDATA, this) == CURLE_OK &&
+               curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, &CCurlReply::OnBody) == CURLE_OK &&
+               curl_easy_setopt(h, CURLOPT_WRITEDATA, this) == CURLE_OK;
+    }
+
+    static int OnConnected(void* self, char*, char*, int, int)
+    {
+        auto* const reply = static_cast<CCurlReply*>(self);
+        reply->m_bConnected = true;
+        reply->m_lastByte = Clock::now();
+        return CURL_PREREQFUNC_OK;
+    }
+
+    static std::size_t OnHeader(char* data, std::size_t size, std::size_t count, void* self)
+    {
+        auto* const reply = static_cast<CCurlReply*>(self);
+        const std::size_t bytes = size * count;
+        reply->m_lastByte = Clock::now();
+        const bool blankLine = bytes <= 2 && bytes > 0 && (data[0] == '\r' || data[0] == '\n');
+        if (blankLine) {
+            long status = 0;
+            curl_easy_getinfo(reply->m_easy.get(), CURLINFO_RESPONSE_CODE, &status);
+            // An interim 1xx head is followed by the real one.
+            reply->m_bHeadDone = reply->m_bHeadDone || status >= 200;
+        }
+        return bytes;
+    }
+
+    static std::size_t OnBody(char* data, std::size_t size, std::size_t count, void* self)
+    {
+        auto* const reply = static_cast<CCurlReply*>(self);
+        if (reply->Buffered() >= reply->AheadLimit()) {
+            // libcurl keeps this chunk and hands it over again after the resume.
+            reply->m_bPaused = true;
+            return CURL_WRITEFUNC_PAUSE;
+        }
+        const std::size_t bytes = size * count;
+        reply->m_lastByte = Clock::now();
+        reply->m_buffer.insert(reply->m_buffer.end(), data, data + bytes);
+        return bytes;
+    }
+
+    template <typename Satisfied>
+    void RunUntil(Satisfied satisfied)
+    {
+        // Time the caller spent away from Read does not count as a stall.
+        m_lastByte = Clock::now();
+        while (!m_bDone && !satisfied()) {
+            Resume();
+            int running = 0;
+            if (curl_multi_perform(m_multi.get(), &running) != CURLM_OK) {
+                Finish(false);
+                break;
+            }
+            CollectOutcome();
+            if (m_bDone || satisfied()) {
+                break;
+            }
+            if (curl_multi_poll(m_multi.get(), nullptr, 0, PollMs(), nullptr) != CURLM_OK ||
+                Stalled()) {
+                Finish(false);
+            }
+        }
+    }
+
+    bool Stalled() const { return m_bConnected && Clock::now() - m_lastByte >= m_stall; }
+
+    int PollMs() const
+    {
+        if (!m_bConnected) {
+            return kPollMs;  // the connect time-out is libcurl's own
+        }
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+            m_lastByte + m_stall - Clock::now());
+        return static_cast<int>(
+            std::clamp<std::chrono::milliseconds::rep>(left.count(), 0, kPollMs));
+    }
+
+    void Resume()
+    {
+        if (m_bPaused && Buffered() < AheadLimit()) {
+            m_bPaused = false;  // the callback may pause again from inside curl_easy_pause
+            if (curl_easy_pause(m_easy.get(), CURLPAUSE_CONT) != CURLE_OK) {
+                Finish(false);
+            }
+        }
+    }
+
+    void CollectOutcome()
+    {
+        int queued = 0;
+        while (const CURLMsg* const message = curl_multi_info_read(m_multi.get(), &queued)) {
+            if (message->msg == CURLMSG_DONE) {
+                Finish(message->data.result == CURLE_OK);
+            }
+        }
+    }
+
+    void Finish(bool ok)
+    {
+        m_bDone = true;
+        m_bFailed = m_bFailed || !ok;
+    }
+
+    std::size_t Buffered() const { return m_buffer.size() - m_nReadPos; }
+    std::size_t AheadLimit() const { return std::max(kAheadBytes, m_nWanted); }
+
+    void Compact()
+    {
+        if (m_nReadPos == m_buffer.size()) {
+            m_buffer.clear();
+            m_nReadPos = 0;
+        } else if (m_nReadPos >= kAheadBytes) {
+            m_buffer.erase(m_buffer.begin(),
+                           m_buffer.begin() + static_cast<std::ptrdiff_t>(m_nReadPos));
+            m_nReadPos = 0;
+        }
+    }
+
+    // Declared before the easy handle so that it is destroyed after it.
+    std::unique_ptr<CURLM, MultiCleanup> m_multi;
+    std::unique_ptr<CURL, EasyCleanup> m_easy;
+    bool m_bAttached = false;
+    std::chrono::milliseconds m_stall{0};
+    bool m_bConnected = false;
+    Clock::time_point m_lastByte{};
+    std::vector<char> m_buffer;
+    std::size_t m_nReadPos = 0;
+    std::size_t m_nWanted = 0;
+    bool m_bHeadDone = false;
+    bool m_bPaused = false;
+    bool m_bDone = false;
+    bool m_bFailed = false;
+};
+
+}  // namespace
+
+CCurlHttpClient::CCurlHttpClient(CHttpTimeouts timeouts)
+    : m_timeouts(timeouts), m_bGlobalReady(curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK)
+{
+}
+
+CCurlHttpClient::~CCurlHttpClient()
+{
+    if (m_bGlobalReady) {
+        curl_global_cleanup();
+    }
+}
+
+std::unique_ptr<IHttpReply> CCurlHttpClient::Open(const std::string& url)
+{
+    if (!m_bGlobalReady) {
+        return nullptr;
+    }
+    auto reply = std::make_unique<CCurlReply>();
+    if (!reply->Start(url, m_timeouts) || !reply->AwaitHead()) {
+        return nullptr;
+    }
+    return reply;
+}
+
+}  // namespace kiro

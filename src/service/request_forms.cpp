@@ -1,0 +1,104 @@
+#include "service/request_forms.h"
+
+#include <string_view>
+#include <utility>
+
+namespace kiro {
+
+namespace {
+
+constexpr char kScriptPath[] = "/kiro/index2.php";
+
+bool IsUnreserved(unsigned char c)
+{
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' ||
+           c == '.' || c == '_' || c == '~';
+}
+
+// "&key=value" with a decimal number.
+std::string Field(std::string_view key, long long value)
+{
+    std::string out = "&";
+    out += key;
+    out += '=';
+    out += std::to_string(value);
+    return out;
+}
+
+std::string Field(std::string_view key, const WideText& value)
+{
+    std::string out = "&";
+    out += key;
+    out += '=';
+    out += CRequestForms::Escape(value);
+    return out;
+}
+
+}  // namespace
+
+CRequestForms::CRequestForms(const CSettings& settings)
+    : CRequestForms(settings.updateUrl + kScriptPath)
+{
+}
+
+CRequestForms::CRequestForms(std::string scriptAddress) : m_strScript(std::move(scriptAddress)) {}
+
+std::string CRequestForms::Escape(const WideText& value)
+{
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    std::string out;
+    for (const char byte : WideToUtf8(value)) {
+        const auto c = static_cast<unsigned char>(byte);
+        if (IsUnreserved(c)) {
+            out += byte;
+        } else {
+            out += '%';
+            out += kHex[c >> 4];
+            out += kHex[c & 0x0F];
+        }
+    }
+    return out;
+}
+
+std::string CRequestForms::VersionRequest() const
+{
+    return m_strScript + "?md=1";
+}
+
+std::string CRequestForms::SystemPackageRequest(const WideText& model,
+                                                const WideText& serviceCode) const
+{
+    return m_strScript + "?md=3" + Field("mdl", model) + Field("scode", serviceCode);
+}
+
+std::string CRequestForms::CoursePackageRequest(const WideText& model, const WideText& areaCode,
+                                                const WideText& courseDataDate) const
+{
+    return m_strScript + "?md=4" + Field("mdl", model) + Field("ga", areaCode) +
+           Field("udate", courseDataDate);
+}
+
+std::string CRequestForms::CourseNameRequest(int language, std::uint16_t n, std::uint8_t s,
+                                             std::uint16_t g) const
+{
+    return m_strScript + "?md=5" + Field("l", language) + Field("n", n) + Field("s", s) +
+           Field("g", g);
+}
+
+std::string CRequestForms::CatalogRequest(int language, const std::string& suffix) const
+{
+    return m_strScript + "?l=" + std::to_string(language) + suffix;
+}
+
+std::string CRequestForms::FavoritesPackageRequest(const WideText& model,
+                                                   const WideText& updateCodes) const
+{
+    return m_strScript + "?md=13" + Field("mdl", model) + Field("f", updateCodes);
+}
+
+std::string CRequestForms::AreaListRequest(int language) const
+{
+    return m_strScript + "?md=14" + Field("l", language);
+}
+
+}  // namespace kiro

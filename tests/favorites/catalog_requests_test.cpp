@@ -1,0 +1,286 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "service/catalog_suffix.h"
+#include "service/doc_harness.h"
+#include "service/reply_bytes.h"
+#include "service_emulator.h"
+
+namespace kiro {
+namespace {
+
+using namespace std::string_literals;
+using test::ItemRecord;
+using test::Le16;
+
+const std::string kMagic = "QZ\0"s;
+constexpr char kConnect[] = "Error: Connect server";
+constexpr char kDownload[] = "Error: Download data";
+constexpr char kDownloadPref[] = "Error: Download data pref";
+constexpr char kReadSizePref[] = "Error: Read size pref";
+constexpr char kReadDataPref[] = "Error: Read data pref";
+
+class CatalogRequests : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_service.Start());
+        m_harness = std::make_unique<test::CDocHarness>(m_service.BaseUrl());
+        ASSERT_FALSE(m_service.GetCatalogue()->Courses().empty());
+        m_course = m_service.GetCatalogue()->Courses().front();
+    }
+
+    CTarvoDoc& Doc() { return m_harness->Doc(); }
+    std::vector<std::string> Alerts() const { return m_harness->Alerts(); }
+
+    CFavoriteSlot& PutCourse(int slot, const emu::Course& course)
+    {
+        CFavoriteSlot& target = Doc().m_arrFavoriteSlots[static_cast<std::size_t>(slot)];
+        target.m_nN = course.n;
+        target.m_nS = course.s;
+        target.m_nG = course.g;
+        return target;
+    }
+
+    emu::ServiceEmulator m_service;
+    std::unique_ptr<test::CDocHarness> m_harness;
+    emu::Course m_course;
+};
+
+std::string Target(const std::string& query)
+{
+    return "/kiro/index2.php" + query;
+}
+
+TEST_F(CatalogRequests, SlotCourseInfoFromTheService)
+{
+    CFavoriteSlot& slot = PutCourse(0, m_course);
+    PutCourse(2, m_course);
+    for (int k = 0; k < CTarvoDoc::SLOT_COUNT; ++k) {
+        ASSERT_TRUE(Doc().LoadSlotCourseInfo(k)) << k;
+    }
+    const std::string query = "?md=5&l=1&n=" + std::to_string(m_course.n) +
+                              "&s=" + std::to_string(m_course.s) +
+                              "&g=" + std::to_string(m_course.g);
+    // Empty slots ask for nothing.
+    EXPECT_EQ(m_service.RequestLog(), (std::vector<std::string>{Target(query), Target(query)}));
+    EXPECT_STREQ(slot.m_szServiceStamp.data(),
+                 m_service.CourseStamp(m_course.n, m_course.s, m_course.g).c_str());
+    EXPECT_EQ(WideToUtf8(slot.m_strName), emu::InLanguage(m_course.name, 1));
+    EXPECT_TRUE(Alerts().empty());
+
+    m_harness->SetLanguage(0);
+    ASSERT_TRUE(Doc().LoadSlotCourseInfo(0));
+    EXPECT_EQ(WideToUtf8(slot.m_strName), emu::InLanguage(m_course.name, 0));
+}
+
+// md=5 reply whose L matches its body.
+std::string NameReply(const std::string& body)
+{
+    return kMagic + static_cast<char>(body.size()) + body;
+}
+
+TEST_F(CatalogRequests, CourseNameReplies)
+{
+    const struct {
+        const char* what;
+        std::string reply;
+        const char* alert;  // nullptr: success
+        const char* stamp;
+        const char16_t* name;
+    } cases[] = {
+        {"stamp and name", NameReply("2016110100Kiro Hills"), nullptr, "2016110100", u"Kiro Hills"},
+        {"CJK name", NameReply("2017010100東京ゴルフ"), nullptr, "2017010100", u"東京ゴルフ"},
+        {"Korean name", NameReply("2017010100서울 컨트리클럽"), nullptr, "2017010100",
+         u"서울 컨트리클럽"},
+        {"stamp alone", NameReply("2018010100"), nullptr, "2018010100", u""},
+        {"body fewer bytes than L: the rest reads as zero",
+         kMagic + "\x20"
+                  "2019010100abc",
+         nullptr, "2019010100", u"abc"},
+        {"L shorter than the stamp",
+         kMagic + "\x05"
+                  "20190",
+         kDownload, "", u""},
+        {"body shorter than the stamp",
+         kMagic + "\x0A"
+                  "20190",
+         kDownload, "", u""},
+        {"magic alone", kMagic, kDownload, "", u""},
+        {"wrong magic",
+         "QZ\x01\x0A"
+         "2016110100"s,
+         kDownload, "", u""},
+        {"HTML page", "<html><body>Internal error</body></html>", kDownload, "", u""},
+    };
+    for (const auto& c : cases) {
+        CFavoriteSlot& slot = PutCourse(3, m_course);
+        slot.m_szServiceStamp = {};
+        slot.m_strName = u"old";
+        m_service.SetRawReply(5, c.reply);
+        const std::size_t alertsBefore = Alerts().size();
+        const bool ok = Doc().LoadSlotCourseInfo(3);
+        EXPECT_EQ(ok, c.alert == nullptr) << c.what;
+        if (ok) {
+            EXPECT_STREQ(slot.m_szServiceStamp.data(), c.stamp) << c.what;
+            EXPECT_EQ(slot.m_strName, c.name) << c.what;
+            EXPECT_EQ(Alerts().size(), alertsBefore) << c.what;
+        } else {
+            ASSERT_EQ(Alerts().size(), alertsBefore + 1) << c.what;
+            EXPECT_EQ(Alerts().back(), c.alert) << c.what;
+            EXPECT_EQ(slot.m_strName, u"old") << c.what;
+        }
+    }
+}
+
+TEST_F(CatalogRequests, CourseNameTransportFailures)
+{
+    const struct {
+        const char* what;
+        emu::FaultMode fault;
+    } cases[] = {
+        {"HTML error page", emu::FaultMode::HtmlErrorPage},
+        {"dropped mid-reply", emu::FaultMode::DropMidBody},
+        {"never answers", emu::FaultMode::NeverAnswer},
+    };
+    const char* const expected[] = {kDownload, kConnect, kConnect};
+    PutCourse(5, m_course);
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        m_service.SetFault(cases[i].fault);
+        EXPECT_FALSE(Doc().LoadSlotCourseInfo(5)) << cases[i].what;
+        ASSERT_FALSE(Alerts().empty());
+        EXPECT_EQ(Alerts().back(), expected[i]) << cases[i].what;
+    }
+
+    test::CDocHarness unreachable(test::ClosedLoopbackUrl());
+    unreachable.Doc().m_arrFavoriteSlots[5].m_nN = 7;
+    EXPECT_FALSE(unreachable.Doc().LoadSlotCourseInfo(5));
+    EXPECT_EQ(unreachable.Alerts(), std::vector<std::string>{kConnect});
+}
+
+TEST_F(CatalogRequests, ListLevelsFromTheService)
+{
+    const CCatalogKeys keys = CatalogKeysOf(Doc());
+    ASSERT_TRUE(Doc().LoadItemList(CatalogSuffix(1, keys)));
+    EXPECT_EQ(m_service.RequestLog(), std::vector<std::string>{Target("?l=1&md=6")});
+    const std::vector<emu::ListEntry> expected = m_service.GetCatalogue()->List(6, {});
+    ASSERT_EQ(Doc().m_arrItemList.size(), expected.size());
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        EXPECT_EQ(Doc().m_arrItemList[i].m_nN, expected[i].n);
+        EXPECT_EQ(WideToUtf8(Doc().m_arrItemList[i].m_strName),
+                  emu::InLanguage(expected[i].name, 1));
+    }
+    EXPECT_TRUE(Alerts().empty());
+}
+
+std::string ListReply(std::size_t length, const std::string& body)
+{
+    return kMagic + Le16(static_cast<unsigned>(length)) + body;
+}
+
+// count records whose names have the given lengths.
+std::string Records(const std::vector<std::size_t>& nameLengths)
+{
+    std::string out(1, static_cast<char>(nameLengths.size()));
+    unsigned key = 1;
+    for (const std::size_t length : nameLengths) {
+        out += ItemRecord(key, key & 0xFF, key * 3, key & 1, std::string(length, 'a'));
+        ++key;
+    }
+    return out;
+}
+
+TEST_F(CatalogRequests, ListReplies)
+{
+    const std::string exactly1024 = Records({245, 245, 245, 248});
+    const std::string l300 = Records({140, 140});
+    ASSERT_EQ(exactly1024.size(), 1024u);
+    ASSERT_EQ(l300.size(), 301u);
+    const std::string course = "\x01"s + ItemRecord(1001, 2, 3003, 1, "テスト");
+    const struct {
+        const char* what;
+        std::string reply;
+        const char* alert;  // nullptr: success
+        std::size_t items;
+    } cases[] = {
+        {"C = 0", ListReply(0, "\0"s), nullptr, 0},
+        {"N = 0", ListReply(10, Records({0})), nullptr, 1},
+        {"a body of exactly 1024 bytes", ListReply(1023, exactly1024), nullptr, 4},
+        {"L = 300", ListReply(300, l300), nullptr, 2},
+        {"one byte short", ListReply(300, l300.substr(0, 300)), kReadSizePref, 0},
+        {"one byte too long", ListReply(300, l300 + "x"), kReadSizePref, 0},
+        {"far too long", ListReply(300, l300 + std::string(5000, 'x')), kReadSizePref, 0},
+        {"a record head past the end",
+         ListReply(309, "\x03"s + l300.substr(1) + std::string(9, '\0')), kReadDataPref, 2},
+        {"a name past the end",
+         ListReply(12, ("\x01"s + ItemRecord(1, 0, 0, 0, "abc")).substr(0, 13)), kReadDataPref, 0},
+        {"head alone", kMagic + "\0\0"s, kReadSizePref, 0},
+        {"wrong magic", "QZ\x01\x00\x00\x00"s, kDownloadPref, 0},
+        {"HTML page", "<html><body>Not here</body></html>", kDownloadPref, 0},
+        {"a course record", ListReply(course.size() - 1, course), nullptr, 1},
+    };
+    for (const auto& c : cases) {
+        Doc().m_arrItemList.assign(3, CItemList{});
+        m_service.SetRawReply(12, c.reply);
+        const std::size_t alertsBefore = Alerts().size();
+        EXPECT_EQ(Doc().LoadItemList("&md=12&n=1&s=2&i=3"), c.alert == nullptr) << c.what;
+        EXPECT_EQ(Doc().m_arrItemList.size(), c.items) << c.what;
+        if (c.alert != nullptr) {
+            ASSERT_EQ(Alerts().size(), alertsBefore + 1) << c.what;
+            EXPECT_EQ(Alerts().back(), c.alert) << c.what;
+        } else {
+            EXPECT_EQ(Alerts().size(), alertsBefore) << c.what;
+        }
+    }
+    ASSERT_TRUE(Doc().LoadItemList("&md=12&n=1&s=2&i=3"));  // the course record, last set
+    const CItemList& item = Doc().m_arrItemList.at(0);
+    EXPECT_EQ(item.m_nN, 1001);
+    EXPECT_EQ(item.m_nS, 2);
+    EXPECT_EQ(item.m_nG, 3003);
+    EXPECT_EQ(item.m_nFlags, 1u);
+    EXPECT_EQ(item.m_strName, u"テスト");
+}
+
+TEST_F(CatalogRequests, ListFaults)
+{
+    const struct {
+        const char* what;
+        emu::FaultMode fault;
+        const char* alert;
+    } cases[] = {
+        {"body short by one", emu::FaultMode::BodyShortByOne, kReadSizePref},
+        {"body long by one", emu::FaultMode::BodyLongByOne, kReadSizePref},
+        {"body long by two", emu::FaultMode::BodyLongByTwo, kReadSizePref},
+        {"wrong magic", emu::FaultMode::WrongMagic, kDownloadPref},
+        {"HTML error page", emu::FaultMode::HtmlErrorPage, kDownloadPref},
+        {"dropped mid-reply", emu::FaultMode::DropMidBody, kConnect},
+        {"slow body", emu::FaultMode::SlowBody, nullptr},
+        {"never answers", emu::FaultMode::NeverAnswer, kConnect},
+    };
+    const std::string suffix = CatalogSuffix(1, CatalogKeysOf(Doc()));
+    for (const auto& c : cases) {
+        m_service.SetFault(c.fault);
+        const std::size_t alertsBefore = Alerts().size();
+        const bool ok = Doc().LoadItemList(suffix);
+        EXPECT_EQ(ok, c.alert == nullptr) << c.what;
+        if (c.alert != nullptr) {
+            EXPECT_TRUE(Doc().m_arrItemList.empty()) << c.what;
+            ASSERT_EQ(Alerts().size(), alertsBefore + 1) << c.what;
+            EXPECT_EQ(Alerts().back(), c.alert) << c.what;
+        } else {
+            EXPECT_FALSE(Doc().m_arrItemList.empty()) << c.what;
+        }
+    }
+
+    test::CDocHarness unreachable(test::ClosedLoopbackUrl());
+    unreachable.Doc().m_arrItemList.resize(2);
+    EXPECT_FALSE(unreachable.Doc().LoadItemList(suffix));
+    EXPECT_TRUE(unreachable.Doc().m_arrItemList.empty());
+    EXPECT_EQ(unreachable.Alerts(), std::vector<std::string>{kConnect});
+}
+
+}  // namespace
+}  // namespace kiro
