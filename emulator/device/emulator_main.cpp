@@ -1,0 +1,119 @@
+// kiro-device-emulator: one emulated device on a Unix socket, for the tool to find through
+// KIRO_EMULATOR_DIR. With --image the device's memory lives in that file: it is created
+// with sample contents when missing, and every accepted write is saved back to it.
+
+#include <signal.h>
+
+#include <CLI/CLI.hpp>
+#include <cstdio>
+#include <filesystem>
+#include <iostream>
+#include <memory>
+#include <mutex>
+#include <string>
+
+#include "device_socket_server.h"
+#include "emulated_device.h"
+#include "memory_image.h"
+
+namespace {
+
+using kiro::emu::DeviceProfile;
+using kiro::emu::EmulatedDevice;
+
+struct Options {
+    std::string socketPath;
+    std::string imagePath;
+    DeviceProfile profile;
+    long long reportDelayUs = 0;
+};
+
+std::unique_ptr<EmulatedDevice> MakeDevice(const Options& options)
+{
+    if (options.imagePath.empty()) {
+        return std::make_unique<EmulatedDevice>(options.profile);
+    }
+    std::string error;
+    if (std::filesystem::exists(options.imagePath)) {
+        auto pages = kiro::emu::LoadMemoryImage(options.imagePath, error);
+        if (!pages) {
+            std::cerr << "kiro-device-emulator: " << error << "\n";
+            return nullptr;
+        }
+        return std::make_unique<EmulatedDevice>(std::move(*pages));
+    }
+    auto device = std::make_unique<EmulatedDevice>(options.profile);
+    if (!kiro::emu::SaveMemoryImage(options.imagePath, device->Pages(), error)) {
+        std::cerr << "kiro-device-emulator: " << error << "\n";
+        return nullptr;
+    }
+    return device;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    Options options;
+    CLI::App app{"Serves one emulated Kiro device on a SOCK_SEQPACKET Unix socket."};
+    app.add_option("--socket", options.socketPath, "Socket to listen on (name it *.sock)")
+        ->required();
+    app.add_option("--image", options.imagePath,
+                   "Memory image file; created from the options below when missing, served as "
+                   "it is when present, and updated by every accepted write");
+    app.add_option("--model", options.profile.model, "Model code of a new device")
+        ->capture_default_str();
+    app.add_option("--service-code", options.profile.serviceCode, "Service code of a new device")
+        ->capture_default_str();
+    app.add_option("--serial", options.profile.serial, "Serial of a new device (16 characters)")
+        ->capture_default_str();
+    app.add_option("--version", options.profile.systemVersion,
+                   "System-data version of a new device")
+        ->capture_default_str();
+    app.add_option("--date", options.profile.courseDataDate,
+                   "Course-data date of a new device, YYMMDD")
+        ->capture_default_str();
+    app.add_option("--report-delay-us", options.reportDelayUs,
+                   "Pause before each report, in microseconds")
+        ->check(CLI::NonNegativeNumber);
+    CLI11_PARSE(app, argc, argv);
+
+    // The signals are taken by sigwait below; blocked before any thread starts, so that
+    // every thread inherits the mask.
+    sigset_t stopSignals;
+    sigemptyset(&stopSignals);
+    sigaddset(&stopSignals, SIGINT);
+    sigaddset(&stopSignals, SIGTERM);
+    pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
+
+    const std::unique_ptr<EmulatedDevice> device = MakeDevice(options);
+    if (!device) {
+        return 1;
+    }
+    kiro::emu::DeviceFaults faults;
+    faults.reportDelay = std::chrono::microseconds(options.reportDelayUs);
+    device->SetFaults(faults);
+
+    std::mutex saveMutex;
+    if (!options.imagePath.empty()) {
+        device->SetWriteListener([&](std::uint32_t, const kiro::emu::Block&) {
+            const std::lock_guard lock(saveMutex);
+            std::string error;
+            if (!kiro::emu::SaveMemoryImage(options.imagePath, device->Pages(), error)) {
+                std::cerr << "kiro-device-emulator: " << error << "\n";
+            }
+        });
+    }
+
+    const kiro::emu::DeviceSocketServer server(*device, options.socketPath);
+    if (!server.IsListening()) {
+        std::cerr << "kiro-device-emulator: " << server.Error() << "\n";
+        return 1;
+    }
+    std::cout << "kiro-device-emulator: listening on " << options.socketPath << std::endl;
+
+    int signal = 0;
+    while (sigwait(&stopSignals, &signal) != 0) {
+    }
+    return 0;
+}

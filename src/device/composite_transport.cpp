@@ -1,0 +1,62 @@
+#include "device/composite_transport.h"
+
+#include "device/emulated_transport.h"
+#include "device/hid_channel.h"
+#include "device/hidapi_transport.h"
+
+namespace kiro {
+
+CCompositeTransport::CCompositeTransport(std::vector<std::unique_ptr<IHidTransport>> parts)
+    : m_parts(std::move(parts))
+{
+}
+
+std::vector<std::string> CCompositeTransport::EnumeratePaths()
+{
+    std::vector<std::string> all;
+    for (const auto& part : m_parts) {
+        for (std::string& path : part->EnumeratePaths()) {
+            const std::lock_guard lock(m_mutex);
+            m_owners.try_emplace(path, part.get());
+            all.push_back(std::move(path));
+        }
+    }
+    return all;
+}
+
+IHidTransport* CCompositeTransport::OwnerOf(const std::string& path) const
+{
+    const std::lock_guard lock(m_mutex);
+    const auto found = m_owners.find(path);
+    return found == m_owners.end() ? nullptr : found->second;
+}
+
+std::optional<CHidIds> CCompositeTransport::Probe(const std::string& path)
+{
+    IHidTransport* const owner = OwnerOf(path);
+    return owner == nullptr ? std::nullopt : owner->Probe(path);
+}
+
+std::unique_ptr<IHidConnection> CCompositeTransport::Open(const std::string& path)
+{
+    IHidTransport* const owner = OwnerOf(path);
+    return owner == nullptr ? nullptr : owner->Open(path);
+}
+
+std::unique_ptr<IHidTransport> MakeHidTransport(const CSettings& settings)
+{
+    return MakeHidTransport(settings, std::chrono::milliseconds(IO_TIMEOUT_MS));
+}
+
+std::unique_ptr<IHidTransport> MakeHidTransport(const CSettings& settings,
+                                                std::chrono::milliseconds reportTimeout)
+{
+    std::vector<std::unique_ptr<IHidTransport>> parts;
+    parts.push_back(std::make_unique<CHidapiTransport>(reportTimeout));
+    if (!settings.emulatorDir.empty()) {
+        parts.push_back(std::make_unique<CEmulatedTransport>(settings.emulatorDir, reportTimeout));
+    }
+    return std::make_unique<CCompositeTransport>(std::move(parts));
+}
+
+}  // namespace kiro

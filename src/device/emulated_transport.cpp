@@ -1,0 +1,99 @@
+#include "device/emulated_transport.h"
+
+#include <algorithm>
+#include <system_error>
+#include <utility>
+
+#include "device/unix_socket.h"
+
+namespace kiro {
+
+namespace {
+
+constexpr std::size_t ID_DATAGRAM_SIZE = 4;
+
+// Reads the id datagram that the device sends first on every connection.
+std::optional<CHidIds> ReceiveIds(CUnixSocket& socket, std::chrono::milliseconds timeout)
+{
+    std::array<std::uint8_t, ID_DATAGRAM_SIZE> ids{};
+    if (socket.Receive(ids.data(), ids.size(), timeout) != static_cast<long>(ids.size())) {
+        return std::nullopt;
+    }
+    return CHidIds{static_cast<std::uint16_t>(ids[0] | (ids[1] << 8)),
+                   static_cast<std::uint16_t>(ids[2] | (ids[3] << 8))};
+}
+
+class CEmulatedConnection final : public IHidConnection {
+public:
+    CEmulatedConnection(CUnixSocket socket, std::chrono::milliseconds timeout)
+        : m_socket(std::move(socket)), m_timeout(timeout)
+    {
+    }
+
+    bool Write(const HidReport& report) override
+    {
+        return m_socket.Send(report.data(), report.size(), m_timeout);
+    }
+
+    bool Read(HidReport& report) override
+    {
+        report.fill(0);
+        if (m_socket.Receive(report.data(), report.size(), m_timeout) < 0) {
+            report.fill(0);
+            return false;
+        }
+        return true;
+    }
+
+private:
+    CUnixSocket m_socket;
+    std::chrono::milliseconds m_timeout;
+};
+
+}  // namespace
+
+CEmulatedTransport::CEmulatedTransport(std::filesystem::path folder,
+                                       std::chrono::milliseconds reportTimeout)
+    : m_folder(std::move(folder)), m_timeout(reportTimeout)
+{
+}
+
+std::vector<std::string> CEmulatedTransport::EnumeratePaths()
+{
+    std::vector<std::string> paths;
+    std::error_code error;
+    std::filesystem::directory_iterator entries(m_folder, error);
+    if (error) {
+        return paths;
+    }
+    for (const auto& entry : entries) {
+        const std::string name = entry.path().filename().string();
+        if (name.ends_with(".sock") && entry.is_socket(error)) {
+            paths.push_back(entry.path().string());
+        }
+    }
+    // Same folder for all, so byte order of the paths is byte order of the names.
+    std::sort(paths.begin(), paths.end());
+    return paths;
+}
+
+std::optional<CHidIds> CEmulatedTransport::Probe(const std::string& path)
+{
+    CUnixSocket socket = CUnixSocket::Connect(path);
+    if (!socket.IsValid()) {
+        return std::nullopt;
+    }
+    return ReceiveIds(socket, m_timeout);
+}
+
+std::unique_ptr<IHidConnection> CEmulatedTransport::Open(const std::string& path)
+{
+    CUnixSocket socket = CUnixSocket::Connect(path);
+    // The id datagram is consumed here so that the first read gets the first report.
+    if (!socket.IsValid() || !ReceiveIds(socket, m_timeout)) {
+        return nullptr;
+    }
+    return std::make_unique<CEmulatedConnection>(std::move(socket), m_timeout);
+}
+
+}  // namespace kiro

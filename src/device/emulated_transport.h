@@ -1,0 +1,29 @@
+#pragma once
+
+#include <chrono>
+#include <filesystem>
+
+#include "device/hid_channel.h"
+#include "device/hid_transport.h"
+
+namespace kiro {
+
+// Emulated devices: every SOCK_SEQPACKET Unix socket named *.sock in one folder, listed in
+// byte order of the names. On connect the device sends a 4-byte datagram (vendor id and
+// product id, 16-bit little-endian each); after that every datagram is one report.
+class CEmulatedTransport final : public IHidTransport {
+public:
+    explicit CEmulatedTransport(
+        std::filesystem::path folder,
+        std::chrono::milliseconds reportTimeout = std::chrono::milliseconds(IO_TIMEOUT_MS));
+
+    std::vector<std::string> EnumeratePaths() override;
+    std::optional<CHidIds> Probe(const std::string& path) override;
+    std::unique_ptr<IHidConnection> Open(const std::string& path) override;
+
+private:
+    std::filesystem::path m_folder;
+    std::chrono::milliseconds m_timeout;
+};
+
+}  // namespace kiro

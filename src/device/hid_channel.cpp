@@ -1,0 +1,48 @@
+#include "device/hid_channel.h"
+
+#include <algorithm>
+
+namespace kiro {
+
+CHidChannel::CHidChannel(IHidTransport& transport) : m_transport(transport) {}
+
+CHidChannel::~CHidChannel()
+{
+    Close();
+}
+
+bool CHidChannel::Open(const std::string& path)
+{
+    Close();
+    m_report.fill(0);
+    m_connection = m_transport.Open(path);
+    return m_connection != nullptr;
+}
+
+bool CHidChannel::SendReport(const std::uint8_t* payload64)
+{
+    if (m_connection == nullptr) {
+        return false;
+    }
+    m_report[0] = 0;
+    std::copy_n(payload64, PAYLOAD_SIZE, m_report.begin() + 1);
+    return m_connection->Write(m_report);
+}
+
+bool CHidChannel::ReadReport(std::uint8_t* dest64)
+{
+    m_report.fill(0);
+    if (m_connection == nullptr || !m_connection->Read(m_report)) {
+        return false;
+    }
+    // The report id is not looked at: the device has only report 0.
+    std::copy_n(m_report.begin() + 1, PAYLOAD_SIZE, dest64);
+    return true;
+}
+
+void CHidChannel::Close()
+{
+    m_connection.reset();
+}
+
+}  // namespace kiro

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "device/hid_transport.h"
+
+namespace kiro {
+
+// The product's wait for every report exchange with the device.
+inline constexpr int IO_TIMEOUT_MS = 5000;
+
+// The report channel of one device operation: opened on the device's path, used for the
+// operation's commands and closed before the operation reports. Never reopened.
+class CHidChannel {
+public:
+    explicit CHidChannel(IHidTransport& transport);
+    ~CHidChannel();
+    CHidChannel(const CHidChannel&) = delete;
+    CHidChannel& operator=(const CHidChannel&) = delete;
+
+    bool Open(const std::string& path);
+    bool IsOpen() const { return m_connection != nullptr; }
+    // Sends one report (report id 0) carrying the 64 payload bytes.
+    bool SendReport(const std::uint8_t* payload64);
+    // Copies the 64 payload bytes of the next report to dest64; false, copying nothing,
+    // when no report arrived within the time-out.
+    bool ReadReport(std::uint8_t* dest64);
+    // Drops the connection, abandoning whatever is still pending on it.
+    void Close();
+
+    std::array<std::uint8_t, PAYLOAD_SIZE> m_reply{};  // last request sent, last reply read
+    std::array<std::uint8_t, 4096> m_block{};          // one device block
+
+private:
+    IHidTransport& m_transport;
+    std::unique_ptr<IHidConnection> m_connection;
+    HidReport m_report{};
+};
+
+}  // namespace kiro

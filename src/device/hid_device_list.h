@@ -1,0 +1,41 @@
+#pragma once
+
+#include <array>
+#include <optional>
+#include <string>
+
+#include "device/hid_transport.h"
+
+namespace kiro {
+
+// The matching devices (vendor 1155, product 22352) among the interfaces of a transport.
+// One list lives for the whole run; device operations open path 0.
+class CHidDeviceList {
+public:
+    static constexpr int MAX_DEVICES = 10;
+    static constexpr std::uint16_t VENDOR_ID = 1155;
+    static constexpr std::uint16_t PRODUCT_ID = 22352;
+
+    explicit CHidDeviceList(IHidTransport& transport);
+
+    // Refreshes the count and the first count paths and returns the count. Only the first
+    // MAX_DEVICES matching devices are kept, and the count is the number kept, so every
+    // index below it has a path. Paths past the count keep what an earlier search stored.
+    int FindDevices();
+    int GetCount() const { return m_nCount; }
+    // Empty for an index that was never filled or lies outside 0 .. MAX_DEVICES - 1.
+    const std::string& GetPath(int index) const;
+    IHidTransport& Transport() const { return m_transport; }
+
+    // Probes one interface and remembers its path as the one probed last: its ids, or
+    // nullopt when it cannot be opened or its ids cannot be read.
+    std::optional<CHidIds> OpenInterface(const std::string& path);
+
+private:
+    IHidTransport& m_transport;
+    int m_nCount = 0;
+    std::array<std::string, MAX_DEVICES> m_arrPaths{};
+    std::string m_strScratchPath;
+};
+
+}  // namespace kiro

@@ -1,0 +1,91 @@
+#include "device/hidapi_transport.h"
+
+#include <hidapi/hidapi.h>
+
+#include <algorithm>
+
+namespace kiro {
+
+namespace {
+
+struct CHidDeviceCloser {
+    void operator()(hid_device* device) const { hid_close(device); }
+};
+using HidDevicePtr = std::unique_ptr<hid_device, CHidDeviceCloser>;
+
+class CHidapiConnection final : public IHidConnection {
+public:
+    CHidapiConnection(HidDevicePtr device, std::chrono::milliseconds timeout)
+        : m_device(std::move(device)), m_timeout(static_cast<int>(timeout.count()))
+    {
+    }
+
+    // hidraw takes the report id in front, and strips report id 0 itself. Its write
+    // blocks until the kernel has the report; hidapi offers no time-out for it.
+    bool Write(const HidReport& report) override
+    {
+        return hid_write(m_device.get(), report.data(), report.size()) ==
+               static_cast<int>(report.size());
+    }
+
+    // A device without numbered reports delivers the payload alone: it goes after the id.
+    bool Read(HidReport& report) override
+    {
+        report.fill(0);
+        const int received =
+            hid_read_timeout(m_device.get(), report.data() + 1, PAYLOAD_SIZE, m_timeout);
+        if (received <= 0) {
+            report.fill(0);
+            return false;
+        }
+        return true;
+    }
+
+private:
+    HidDevicePtr m_device;
+    int m_timeout;
+};
+
+}  // namespace
+
+CHidapiTransport::CHidapiTransport(std::chrono::milliseconds reportTimeout)
+    : m_timeout(reportTimeout)
+{
+}
+
+std::vector<std::string> CHidapiTransport::EnumeratePaths()
+{
+    std::vector<std::string> paths;
+    hid_device_info* const first = hid_enumerate(0, 0);
+    for (const hid_device_info* info = first; info != nullptr; info = info->next) {
+        if (info->path != nullptr) {
+            paths.emplace_back(info->path);
+        }
+    }
+    hid_free_enumeration(first);
+    return paths;
+}
+
+std::optional<CHidIds> CHidapiTransport::Probe(const std::string& path)
+{
+    const HidDevicePtr device(hid_open_path(path.c_str()));
+    if (!device) {
+        return std::nullopt;
+    }
+    const hid_device_info* const info = hid_get_device_info(device.get());
+    if (info == nullptr) {
+        return std::nullopt;
+    }
+    return CHidIds{info->vendor_id, info->product_id};
+}
+
+std::unique_ptr<IHidConnection> CHidapiTransport::Open(const std::string& path)
+{
+    HidDevicePtr device(hid_open_path(path.c_str()));
+    if (!device) {
+        return nullptr;
+    }
+    return std::make_unique<CHidapiConnection>(std::move(device), m_timeout);
+}
+
+}  // namespace kiro

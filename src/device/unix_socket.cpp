@@ -1,0 +1,120 @@
+#include "device/unix_socket.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <utility>
+
+namespace kiro {
+
+CUnixSocket CUnixSocket::Connect(const std::string& path)
+{
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    if (path.empty() || path.size() >= sizeof(address.sun_path)) {
+        return CUnixSocket();
+    }
+    std::memcpy(address.sun_path, path.c_str(), path.size() + 1);
+
+    CUnixSocket socket(::socket(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC | SOCK_NONBLOCK, 0));
+    if (!socket.IsValid()) {
+        return CUnixSocket();
+    }
+    // A Unix connect never stays in progress: it succeeds, or fails at once (also when the
+    // listener's backlog is full, which counts as a device that cannot be opened).
+    if (::connect(socket.m_fd, reinterpret_cast<const sockaddr*>(&address), sizeof(address)) != 0) {
+        return CUnixSocket();
+    }
+    return socket;
+}
+
+CUnixSocket::~CUnixSocket()
+{
+    if (m_fd >= 0) {
+        ::close(m_fd);
+    }
+}
+
+CUnixSocket::CUnixSocket(CUnixSocket&& other) noexcept : m_fd(std::exchange(other.m_fd, -1)) {}
+
+CUnixSocket& CUnixSocket::operator=(CUnixSocket&& other) noexcept
+{
+    if (this != &other) {
+        if (m_fd >= 0) {
+            ::close(m_fd);
+        }
+        m_fd = std::exchange(other.m_fd, -1);
+    }
+    return *this;
+}
+
+bool CUnixSocket::WaitFor(short events, std::chrono::steady_clock::time_point deadline) const
+{
+    for (;;) {
+        const auto left = std::chrono::ceil<std::chrono::milliseconds>(
+            deadline - std::chrono::steady_clock::now());
+        pollfd entry{m_fd, events, 0};
+        const int ready = ::poll(&entry, 1, static_cast<int>(std::max<long long>(0, left.count())));
+        if (ready > 0) {
+            // A hang-up with data still queued is readable: let the receive tell.
+            return (entry.revents & events) != 0 || (entry.revents & POLLHUP) != 0;
+        }
+        if (ready == 0 || errno != EINTR) {
+            return false;
+        }
+    }
+}
+
+bool CUnixSocket::Send(const std::uint8_t* data, std::size_t size,
+                       std::chrono::milliseconds timeout)
+{
+    if (m_fd < 0) {
+        return false;
+    }
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    for (;;) {
+        const ssize_t sent = ::send(m_fd, data, size, MSG_NOSIGNAL);
+        if (sent >= 0) {
+            return static_cast<std::size_t>(sent) == size;
+        }
+        if (errno == EINTR) {
+            continue;
+        }
+        if ((errno != EAGAIN && errno != EWOULDBLOCK) || !WaitFor(POLLOUT, deadline)) {
+            return false;
+        }
+    }
+}
+
+long CUnixSocket::Receive(std::uint8_t* buffer, std::size_t capacity,
+                          std::chrono::milliseconds timeout)
+{
+    if (m_fd < 0) {
+        return -1;
+    }
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    for (;;) {
+        // The rest of a longer datagram is discarded by the socket.
+        const ssize_t received = ::recv(m_fd, buffer, capacity, 0);
+        if (received > 0) {
+            return static_cast<long>(received);
+        }
+        if (received == 0) {
+            return -1;
+        }
+        if (errno == EINTR) {
+            continue;
+        }
+        if ((errno != EAGAIN && errno != EWOULDBLOCK) || !WaitFor(POLLIN, deadline)) {
+            return -1;
+        }
+    }
+}
+
+}  // namespace kiro

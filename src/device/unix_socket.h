@@ -1,0 +1,40 @@
+#pragma once
+
+#include <chrono>
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+namespace kiro {
+
+// A connected SOCK_SEQPACKET Unix socket, non-blocking underneath so that every wait has a
+// deadline. Closed with the object.
+class CUnixSocket {
+public:
+    // An invalid socket when the path is too long, nothing listens there or it is not a
+    // SOCK_SEQPACKET socket.
+    static CUnixSocket Connect(const std::string& path);
+
+    CUnixSocket() = default;
+    ~CUnixSocket();
+    CUnixSocket(CUnixSocket&& other) noexcept;
+    CUnixSocket& operator=(CUnixSocket&& other) noexcept;
+    CUnixSocket(const CUnixSocket&) = delete;
+    CUnixSocket& operator=(const CUnixSocket&) = delete;
+
+    bool IsValid() const { return m_fd >= 0; }
+    // Sends one datagram whole; false on time-out or a broken connection.
+    bool Send(const std::uint8_t* data, std::size_t size, std::chrono::milliseconds timeout);
+    // Receives one datagram, cut at capacity: its full length (at most capacity), or -1 on
+    // time-out, error or end of connection (an empty datagram counts as the end).
+    long Receive(std::uint8_t* buffer, std::size_t capacity, std::chrono::milliseconds timeout);
+
+private:
+    explicit CUnixSocket(int fd) : m_fd(fd) {}
+    // Waits until the socket is ready for events; false on time-out or error.
+    bool WaitFor(short events, std::chrono::steady_clock::time_point deadline) const;
+
+    int m_fd = -1;
+};
+
+}  // namespace kiro

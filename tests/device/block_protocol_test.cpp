@@ -1,0 +1,294 @@
+#include "device/block_protocol.h"
+
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <numeric>
+#include <thread>
+#include <vector>
+
+#include "device/request_payload.h"
+#include "emulated_device_fixture.h"
+
+namespace kiro {
+namespace {
+
+using test::EmulatedDeviceTest;
+
+emu::Block Pattern(std::uint8_t (*byteAt)(std::size_t))
+{
+    emu::Block block{};
+    for (std::size_t i = 0; i < block.size(); ++i) {
+        block[i] = byteAt(i);
+    }
+    return block;
+}
+
+emu::Block Zeros()
+{
+    return Pattern([](std::size_t) -> std::uint8_t { return 0; });
+}
+emu::Block AllFF()
+{
+    return Pattern([](std::size_t) -> std::uint8_t { return 0xFF; });
+}
+emu::Block Counting()
+{
+    return Pattern([](std::size_t i) { return static_cast<std::uint8_t>(i % 256); });
+}
+emu::Block Scrambled()
+{
+    return Pattern(
+        [](std::size_t i) { return static_cast<std::uint8_t>((i * 7 + i / 64) & 0xFF); });
+}
+
+TEST(BlockChecksumTest, SumsEveryByteUnsigned)
+{
+    emu::Block lastOnly{};
+    lastOnly[4095] = 0x80;  // counted, and as 128, not -128
+    const struct {
+        const char* what;
+        emu::Block block;
+        std::uint32_t sum;
+    } cases[] = {
+        {"zeros", Zeros(), 0},
+        {"all 0xFF", AllFF(), 1044480},
+        {"0..255 repeated", Counting(), 522240},
+        {"last byte only", lastOnly, 128},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(BlockChecksum(c.block.data()), c.sum) << c.what;
+    }
+}
+
+TEST(RequestPayloadTest, LaysOutWordsLittleEndianAndZeroesTheRest)
+{
+    const struct {
+        std::uint32_t command, address, checksum;
+        std::vector<std::uint8_t> head;  // bytes 0..11
+    } cases[] = {
+        {CMD_UPDATE_END, 0, 0, {0x00, 0x55, 0xAA, 0x55, 0, 0, 0, 0, 0, 0, 0, 0}},
+        {CMD_WRITE_BLOCK,
+         0x3D50000,
+         522240,
+         {0x01, 0x55, 0xAA, 0x55, 0x00, 0x00, 0xD5, 0x03, 0x00, 0xF8, 0x07, 0x00}},
+        {CMD_READ_BLOCK, 0xF1000, 0, {0x02, 0x55, 0xAA, 0x55, 0x00, 0x10, 0x0F, 0x00, 0, 0, 0, 0}},
+        {CMD_READ_FAVORITES, 0, 0, {0x05, 0x55, 0xAA, 0x55, 0, 0, 0, 0, 0, 0, 0, 0}},
+    };
+    for (const auto& c : cases) {
+        const Payload request = BuildRequest(c.command, c.address, c.checksum);
+        EXPECT_EQ(std::vector<std::uint8_t>(request.begin(), request.begin() + 12), c.head);
+        EXPECT_TRUE(
+            std::all_of(request.begin() + 12, request.end(), [](auto b) { return b == 0; }));
+    }
+    Payload reply{};
+    reply.fill(0x11);
+    reply[0] = reply[1] = reply[2] = reply[3] = 0xAA;
+    EXPECT_TRUE(IsAck(reply));  // the bytes after the word are not looked at
+    reply[3] = 0xAB;
+    EXPECT_FALSE(IsAck(reply));
+}
+
+TEST(ProtocolErrorTextTest, GivesTheFixedTextOfEveryCode)
+{
+    const struct {
+        int code;
+        const char16_t* text;
+    } cases[] = {
+        {-1, u"write: set addr error"}, {-2, u"read: set ack error"},  {-3, u"ack error"},
+        {-4, u"write data error"},      {-5, u"read: set addr error"}, {-6, u"read data error"},
+        {-7, u"read data error"},       {0, u"unknown error"},         {1, u"unknown error"},
+        {-8, u"unknown error"},         {-100, u"unknown error"},      {INT_MIN, u"unknown error"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(ProtocolErrorText(c.code), c.text) << c.code;
+    }
+}
+
+class BlockProtocolTest : public EmulatedDeviceTest {};
+
+// The device checks the checksum itself: a write that it accepts carried the right one.
+TEST_F(BlockProtocolTest, WrittenBlocksComeBackUnchanged)
+{
+    auto channel = OpenChannel();
+    const struct {
+        std::uint32_t address;
+        emu::Block block;
+    } cases[] = {
+        {0x3D50000, Zeros()},      {0x3D51000, AllFF()}, {0x3D52000, Counting()},
+        {0x123, Scrambled()},       // addresses are used as they stand, aligned or not
+        {0xFFFFF800, Scrambled()},  // wraps round to address 0
+    };
+    for (const auto& c : cases) {
+        ASSERT_EQ(WriteBlock(*channel, c.address, c.block.data()), 0) << std::hex << c.address;
+        EXPECT_EQ(m_device->ReadBlock(c.address), c.block);
+        channel->m_block.fill(0x5A);
+        ASSERT_EQ(ReadBlock(*channel, c.address), 0);
+        EXPECT_EQ(channel->m_block, c.block);
+    }
+    EXPECT_EQ(m_device->DataReportsReceived(), 5 * 64);
+    EXPECT_EQ(m_device->DataReportsSent(), 5 * 64);
+}
+
+TEST_F(BlockProtocolTest, ReadsTheLogAreaBlockByBlockOnOneChannel)
+{
+    auto channel = OpenChannel();
+    std::vector<std::uint8_t> log;
+    for (std::uint32_t i = 0; i < 16; ++i) {
+        ASSERT_EQ(ReadBlock(*channel, emu::LOG_ADDRESS + i * BLOCK_SIZE), 0);
+        log.insert(log.end(), channel->m_block.begin(), channel->m_block.end());
+    }
+    EXPECT_EQ(log, emu::SampleLogArea());
+}
+
+TEST_F(BlockProtocolTest, ReadFailsWithTheCodeOfTheStepThatFailed)
+{
+    emu::DeviceFaults stopsAfterTen;
+    stopsAfterTen.stopAfterDataReports = 10;
+    emu::DeviceFaults silent;
+    silent.silent = true;
+    emu::DeviceFaults wrongAck;
+    wrongAck.firstAckWord = 0xAAAAAAAB;
+    emu::DeviceFaults cutAck;  // the ack word cut after two bytes reads as AA AA 00 00
+    cutAck.reportLength = 3;
+    const struct {
+        const char* what;
+        emu::DeviceFaults faults;
+        int result;
+        int dataSent;
+    } cases[] = {
+        {"stops after 10 data reports", stopsAfterTen, ERR_READ_DATA, 10},
+        {"never answers", silent, ERR_READ_SET_ACK, 0},
+        {"wrong acknowledgement", wrongAck, ERR_ACK, 0},
+        {"acknowledgement cut short", cutAck, ERR_ACK, 64},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        m_device->ResetCounters();
+        SetFaults(c.faults);
+        auto channel = OpenChannel();
+        EXPECT_EQ(ReadBlock(*channel, emu::LOG_ADDRESS), c.result);
+        EXPECT_EQ(m_device->DataReportsSent(), c.dataSent);
+    }
+}
+
+TEST_F(BlockProtocolTest, RefusedWriteRequestSendsNoData)
+{
+    emu::DeviceFaults refuses;
+    refuses.firstAckWord = 0x00000000;
+    SetFaults(refuses);
+    const emu::Block before = m_device->ReadBlock(emu::COURSE_HEADER_ADDRESS);
+    auto channel = OpenChannel();
+    EXPECT_EQ(WriteBlock(*channel, emu::COURSE_HEADER_ADDRESS, AllFF().data()), ERR_ACK);
+    EXPECT_EQ(m_device->DataReportsReceived(), 0);
+    EXPECT_EQ(m_device->ReadBlock(emu::COURSE_HEADER_ADDRESS), before);
+}
+
+TEST_F(BlockProtocolTest, WriteWithoutSecondAcknowledgementFails)
+{
+    emu::DeviceFaults stops;
+    stops.stopAfterDataReports = 10;
+    SetFaults(stops);
+    auto channel = OpenChannel();
+    EXPECT_EQ(WriteBlock(*channel, 0x3D60000, Counting().data()), ERR_READ_SET_ACK);
+    EXPECT_EQ(m_device->DataReportsReceived(), 10);
+    EXPECT_EQ(m_device->ReadBlock(0x3D60000), Zeros());
+}
+
+TEST_F(BlockProtocolTest, DeviceRefusesDataThatDoesNotMatchTheChecksum)
+{
+    auto channel = OpenChannel();
+    const emu::Block data = Counting();
+    const Payload request =
+        BuildRequest(CMD_WRITE_BLOCK, 0x3D60000, BlockChecksum(data.data()) + 1);
+    ASSERT_TRUE(channel->SendReport(request.data()));
+    Payload reply{};
+    ASSERT_TRUE(channel->ReadReport(reply.data()));
+    ASSERT_TRUE(IsAck(reply));
+    for (std::size_t offset = 0; offset < data.size(); offset += 64) {
+        ASSERT_TRUE(channel->SendReport(data.data() + offset));
+    }
+    ASSERT_TRUE(channel->ReadReport(reply.data()));
+    EXPECT_FALSE(IsAck(reply));
+    EXPECT_EQ(m_device->ReadBlock(0x3D60000), Zeros());
+
+    // The device is ready for the next command.
+    EXPECT_EQ(WriteBlock(*channel, 0x3D60000, data.data()), 0);
+    EXPECT_EQ(m_device->ReadBlock(0x3D60000), data);
+}
+
+TEST_F(BlockProtocolTest, WriteOnAClosedConnectionFailsAtTheRequest)
+{
+    auto channel = OpenChannel();
+    m_server.reset();
+    EXPECT_EQ(WriteBlock(*channel, 0x3D60000, Counting().data()), ERR_WRITE_SET_ADDR);
+}
+
+TEST_F(BlockProtocolTest, UpdateEndIsSentWithoutWaitingForAnAnswer)
+{
+    emu::DeviceFaults silent;
+    silent.silent = true;
+    SetFaults(silent);
+    auto channel = OpenChannel();
+    SendUpdateEnd(*channel);
+    SendUpdateEnd(*channel);
+    channel->Close();
+    // The device has the commands once it has served the connection to its end.
+    for (int tries = 0; tries < 200 && m_device->UpdateEndCount() < 2; ++tries) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    EXPECT_EQ(m_device->UpdateEndCount(), 2);
+    EXPECT_EQ(m_device->DataReportsSent(), 0);
+}
+
+struct FavoritesCase {
+    const char* deviceModel;
+    const char16_t* toolModel;
+    int reports;
+    std::size_t tableSize;
+};
+
+class ReadFavoritesTest : public EmulatedDeviceTest,
+                          public ::testing::WithParamInterface<FavoritesCase> {
+protected:
+    ReadFavoritesTest() : EmulatedDeviceTest(Profile()) {}
+    static emu::DeviceProfile Profile()
+    {
+        emu::DeviceProfile profile;
+        profile.model = GetParam().deviceModel;
+        return profile;
+    }
+};
+
+TEST_P(ReadFavoritesTest, ReadsTheReportsOfTheModelsTable)
+{
+    const FavoritesCase& c = GetParam();
+    auto channel = OpenChannel();
+    channel->m_block.fill(0x5A);
+    ASSERT_EQ(ReadFavorites(*channel, c.toolModel), 0);
+    EXPECT_EQ(m_device->DataReportsSent(), c.reports);
+
+    const std::vector<std::uint8_t> table = m_device->FavoriteTable();
+    ASSERT_EQ(table.size(), c.tableSize);
+    EXPECT_TRUE(std::equal(table.begin(), table.end(), channel->m_block.begin()));
+    // Exactly the reports sent were read: the next command on the channel works.
+    ASSERT_EQ(ReadBlock(*channel, emu::IDENTITY_M_ADDRESS), 0);
+    EXPECT_EQ(channel->m_block, m_device->ReadBlock(emu::IDENTITY_M_ADDRESS));
+}
+
+INSTANTIATE_TEST_SUITE_P(Models, ReadFavoritesTest,
+                         ::testing::Values(FavoritesCase{"EX0", u"EX0", 2, 120},
+                                           FavoritesCase{"STD", u"STD", 4, 240},
+                                           FavoritesCase{"ex0", u"ex0", 4, 240}));
+
+TEST_F(BlockProtocolTest, FavoritesReadFailsWhenTheDeviceStopsMidTable)
+{
+    emu::DeviceFaults stops;
+    stops.stopAfterDataReports = 3;
+    SetFaults(stops);
+    auto channel = OpenChannel();
+    EXPECT_EQ(ReadFavorites(*channel, u"STD"), ERR_READ_DATA);
+}
+
+}  // namespace
+}  // namespace kiro

@@ -1,0 +1,55 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <memory>
+#include <string>
+
+#include "device/emulated_transport.h"
+#include "device/hid_channel.h"
+#include "device_socket_server.h"
+#include "emulated_device.h"
+#include "support/temp_dir.h"
+
+namespace kiro::test {
+
+// One emulated device served on its socket in a fresh folder, and the tool's emulated
+// transport over that folder with a short report time-out.
+class EmulatedDeviceTest : public ::testing::Test {
+protected:
+    static constexpr std::chrono::milliseconds TIMEOUT{200};
+
+    explicit EmulatedDeviceTest(const emu::DeviceProfile& profile = {})
+        : m_device(std::make_unique<emu::EmulatedDevice>(profile))
+    {
+        Serve();
+    }
+
+    // (Re)starts the server on the same socket path.
+    void Serve()
+    {
+        m_server.reset();
+        m_server = std::make_unique<emu::DeviceSocketServer>(*m_device, SocketPath());
+        ASSERT_TRUE(m_server->IsListening()) << m_server->Error();
+    }
+
+    std::string SocketPath() const { return (m_dir.Path() / "kiro.sock").string(); }
+
+    // A channel opened on the device, as a device operation opens it.
+    std::unique_ptr<CHidChannel> OpenChannel()
+    {
+        auto channel = std::make_unique<CHidChannel>(m_transport);
+        EXPECT_TRUE(channel->Open(SocketPath()));
+        return channel;
+    }
+
+    void SetFaults(const emu::DeviceFaults& faults) { m_device->SetFaults(faults); }
+
+    TempDir m_dir;
+    std::unique_ptr<emu::EmulatedDevice> m_device;
+    std::unique_ptr<emu::DeviceSocketServer> m_server;
+    CEmulatedTransport m_transport{m_dir.Path(), TIMEOUT};
+};
+
+}  // namespace kiro::test

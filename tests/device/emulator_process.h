@@ -1,0 +1,34 @@
+#pragma once
+
+#include <sys/types.h>
+
+#include <chrono>
+#include <string>
+#include <vector>
+
+namespace kiro::test {
+
+// kiro-device-emulator running beside the test, its standard output read line by line.
+// The destructor kills it if Stop was not called.
+class EmulatorProcess {
+public:
+    explicit EmulatorProcess(const std::vector<std::string>& arguments);
+    ~EmulatorProcess();
+    EmulatorProcess(const EmulatorProcess&) = delete;
+    EmulatorProcess& operator=(const EmulatorProcess&) = delete;
+
+    // The next line it prints, without the newline; empty when none comes in time or it
+    // ends first.
+    std::string ReadLine(std::chrono::milliseconds timeout = std::chrono::seconds(20));
+    // Sends SIGTERM and returns its exit status (128 + signal when a signal ended it).
+    int Stop();
+    // Waits for it to end by itself.
+    int Wait();
+
+private:
+    pid_t m_pid = -1;
+    int m_out = -1;
+    std::string m_pending;
+};
+
+}  // namespace kiro::test

@@ -1,0 +1,136 @@
+#include <gtest/gtest.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstring>
+#include <fstream>
+
+#include "device/block_protocol.h"
+#include "device/request_payload.h"
+#include "emulated_device_fixture.h"
+
+namespace kiro {
+namespace {
+
+using test::EmulatedDeviceTest;
+
+emu::Block Distinct()
+{
+    emu::Block block{};
+    for (std::size_t i = 0; i < block.size(); ++i) {
+        block[i] = static_cast<std::uint8_t>(1 + i % 255);  // never 0
+    }
+    return block;
+}
+
+class HidChannelTest : public EmulatedDeviceTest {
+protected:
+    static constexpr std::uint32_t ADDRESS = 0x3D60000;
+    HidChannelTest() { m_device->WriteMemory(ADDRESS, Distinct().data(), BLOCK_SIZE); }
+};
+
+TEST_F(HidChannelTest, ShortReportsReadAsZerosPastTheirEnd)
+{
+    emu::DeviceFaults shortReports;
+    shortReports.reportLength = 1 + 32 + 5;  // report id and 37 payload bytes
+    SetFaults(shortReports);
+    auto channel = OpenChannel();
+    ASSERT_EQ(ReadBlock(*channel, ADDRESS), 0);
+
+    emu::Block expected = Distinct();
+    for (std::size_t offset = 0; offset < expected.size(); offset += 64) {
+        std::fill(expected.begin() + static_cast<std::ptrdiff_t>(offset + 37),
+                  expected.begin() + static_cast<std::ptrdiff_t>(offset + 64), 0);
+    }
+    EXPECT_EQ(channel->m_block, expected);
+}
+
+TEST_F(HidChannelTest, LongReportsAreCutAtTheReportSize)
+{
+    emu::DeviceFaults longReports;
+    longReports.reportLength = 100;
+    SetFaults(longReports);
+    auto channel = OpenChannel();
+    ASSERT_EQ(ReadBlock(*channel, ADDRESS), 0);
+    EXPECT_EQ(channel->m_block, Distinct());
+}
+
+TEST_F(HidChannelTest, ReadThatTimesOutCopiesNothing)
+{
+    emu::DeviceFaults silent;
+    silent.silent = true;
+    SetFaults(silent);
+    auto channel = OpenChannel();
+    ASSERT_TRUE(channel->SendReport(BuildRequest(CMD_READ_BLOCK, ADDRESS).data()));
+    std::array<std::uint8_t, 64> destination{};
+    destination.fill(0x5A);
+    EXPECT_FALSE(channel->ReadReport(destination.data()));
+    EXPECT_TRUE(
+        std::all_of(destination.begin(), destination.end(), [](auto b) { return b == 0x5A; }));
+}
+
+// A device that goes away is a failed read at once, not a wait for the time-out.
+TEST_F(HidChannelTest, ClosedConnectionIsAFailedRead)
+{
+    CEmulatedTransport patient(m_dir.Path(), std::chrono::seconds(30));
+    CHidChannel channel(patient);
+    ASSERT_TRUE(channel.Open(SocketPath()));
+    m_server.reset();
+
+    const auto start = std::chrono::steady_clock::now();
+    std::array<std::uint8_t, 64> destination{};
+    EXPECT_FALSE(channel.ReadReport(destination.data()));
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
+    EXPECT_FALSE(channel.SendReport(destination.data()));
+}
+
+TEST_F(HidChannelTest, ClosedOrNeverOpenedChannelExchangesNothing)
+{
+    std::array<std::uint8_t, 64> payload{};
+    CHidChannel never(m_transport);
+    EXPECT_FALSE(never.SendReport(payload.data()));
+    EXPECT_FALSE(never.ReadReport(payload.data()));
+
+    auto channel = OpenChannel();
+    channel->Close();
+    EXPECT_FALSE(channel->IsOpen());
+    EXPECT_FALSE(channel->SendReport(payload.data()));
+    EXPECT_EQ(ReadBlock(*channel, ADDRESS), ERR_READ_SET_ADDR);
+}
+
+TEST_F(HidChannelTest, OpenFailsWhereNoDeviceListens)
+{
+    const auto dir = m_dir.Path();
+    std::ofstream(dir / "file.sock") << "not a socket";
+
+    // A stream socket is not a device either.
+    const int stream = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    const std::string streamPath = (dir / "stream.sock").string();
+    std::strncpy(address.sun_path, streamPath.c_str(), sizeof(address.sun_path) - 1);
+    ASSERT_EQ(::bind(stream, reinterpret_cast<sockaddr*>(&address), sizeof(address)), 0);
+    ASSERT_EQ(::listen(stream, 4), 0);
+
+    // A device that accepts but never says who it is.
+    const int mute = ::socket(AF_UNIX, SOCK_SEQPACKET, 0);
+    const std::string mutePath = (dir / "mute.sock").string();
+    std::strncpy(address.sun_path, mutePath.c_str(), sizeof(address.sun_path) - 1);
+    ASSERT_EQ(::bind(mute, reinterpret_cast<sockaddr*>(&address), sizeof(address)), 0);
+    ASSERT_EQ(::listen(mute, 4), 0);
+
+    const std::string tooLong = (dir / std::string(120, 'x')).string() + ".sock";
+    for (const std::string& path : {(dir / "missing.sock").string(), (dir / "file.sock").string(),
+                                    streamPath, mutePath, tooLong, std::string()}) {
+        CHidChannel channel(m_transport);
+        EXPECT_FALSE(channel.Open(path)) << path;
+        EXPECT_FALSE(m_transport.Probe(path).has_value()) << path;
+    }
+    ::close(stream);
+    ::close(mute);
+}
+
+}  // namespace
+}  // namespace kiro

@@ -1,0 +1,174 @@
+#include "device/hid_device_list.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "common/settings.h"
+#include "device/device_operation.h"
+#include "device/emulated_transport.h"
+#include "device/hidapi_transport.h"
+#include "device_socket_server.h"
+#include "emulated_device.h"
+#include "support/recording_sinks.h"
+#include "support/temp_dir.h"
+
+namespace kiro {
+namespace {
+
+using namespace std::chrono_literals;
+
+// A folder of emulated devices, found as the program finds them.
+class HidDeviceListTest : public ::testing::Test {
+protected:
+    std::string Path(const std::string& name) const { return (m_dir.Path() / name).string(); }
+
+    void Attach(const std::string& name, emu::DeviceIds ids = {})
+    {
+        m_servers[name] = std::make_unique<emu::DeviceSocketServer>(m_device, Path(name), ids);
+        ASSERT_TRUE(m_servers[name]->IsListening()) << m_servers[name]->Error();
+    }
+    void Detach(const std::string& name) { m_servers.erase(name); }
+
+    test::TempDir m_dir;
+    emu::EmulatedDevice m_device;
+    std::map<std::string, std::unique_ptr<emu::DeviceSocketServer>> m_servers;
+    CEmulatedTransport m_transport{m_dir.Path(), 200ms};
+    CHidDeviceList m_devices{m_transport};
+};
+
+TEST_F(HidDeviceListTest, StartsEmpty)
+{
+    EXPECT_EQ(m_devices.GetCount(), 0);
+    EXPECT_EQ(m_devices.FindDevices(), 0);
+    for (int i = -1; i <= CHidDeviceList::MAX_DEVICES; ++i) {
+        EXPECT_EQ(m_devices.GetPath(i), "") << i;
+    }
+}
+
+TEST_F(HidDeviceListTest, CountsOnlyMatchingIds)
+{
+    Attach("a.sock", {1155, 22353});
+    Attach("b.sock", {1156, 22352});
+    Attach("c.sock", {22352, 1155});
+    EXPECT_EQ(m_devices.FindDevices(), 0);
+    Attach("d.sock");
+    EXPECT_EQ(m_devices.FindDevices(), 1);
+    EXPECT_EQ(m_devices.GetPath(0), Path("d.sock"));
+}
+
+TEST_F(HidDeviceListTest, ListsDevicesInByteOrderOfTheirNames)
+{
+    Attach("b.sock");
+    Attach("B.sock");
+    Attach("a.sock");
+    EXPECT_EQ(m_devices.FindDevices(), 3);
+    EXPECT_EQ(m_devices.GetCount(), 3);
+    EXPECT_EQ(m_devices.GetPath(0), Path("B.sock"));
+    EXPECT_EQ(m_devices.GetPath(1), Path("a.sock"));
+    EXPECT_EQ(m_devices.GetPath(2), Path("b.sock"));
+}
+
+TEST_F(HidDeviceListTest, IgnoresWhatIsNotAnEmulatedDevice)
+{
+    Attach("device.socket");  // a device, but not named *.sock
+    std::ofstream(m_dir.Path() / "file.sock") << "x";
+    std::filesystem::create_directory(m_dir.Path() / "folder.sock");
+    Attach("z.sock");
+    EXPECT_EQ(m_devices.FindDevices(), 1);
+    EXPECT_EQ(m_devices.GetPath(0), Path("z.sock"));
+}
+
+TEST_F(HidDeviceListTest, KeepsTheFirstTenOfMoreDevices)
+{
+    std::vector<std::string> names;
+    for (int i = 0; i < 13; ++i) {
+        names.push_back("dev" + std::to_string(10 + i) + ".sock");
+        Attach(names.back());
+    }
+    EXPECT_EQ(m_devices.FindDevices(), CHidDeviceList::MAX_DEVICES);
+    for (int i = 0; i < CHidDeviceList::MAX_DEVICES; ++i) {
+        EXPECT_EQ(m_devices.GetPath(i), Path(names[static_cast<std::size_t>(i)]));
+    }
+    EXPECT_EQ(m_devices.GetPath(CHidDeviceList::MAX_DEVICES), "");
+}
+
+TEST_F(HidDeviceListTest, PathsPastTheCountKeepWhatAnEarlierSearchFound)
+{
+    Attach("a.sock");
+    Attach("b.sock");
+    Attach("c.sock");
+    ASSERT_EQ(m_devices.FindDevices(), 3);
+    Detach("a.sock");
+    Detach("c.sock");
+    EXPECT_EQ(m_devices.FindDevices(), 1);
+    EXPECT_EQ(m_devices.GetPath(0), Path("b.sock"));
+    EXPECT_EQ(m_devices.GetPath(1), Path("b.sock"));
+    EXPECT_EQ(m_devices.GetPath(2), Path("c.sock"));
+}
+
+TEST_F(HidDeviceListTest, RemovedDeviceKeepsPathZeroAndFailsToOpen)
+{
+    Attach("kiro.sock");
+    ASSERT_EQ(m_devices.FindDevices(), 1);
+    Detach("kiro.sock");
+    EXPECT_EQ(m_devices.FindDevices(), 0);
+    EXPECT_EQ(m_devices.GetPath(0), Path("kiro.sock"));
+
+    test::RecordingAlertSink alerts;
+    CHidChannel channel(m_devices.Transport());
+    EXPECT_FALSE(OpenDeviceChannel(channel, m_devices, alerts));
+    EXPECT_FALSE(channel.IsOpen());
+    EXPECT_EQ(alerts.Texts(), std::vector<std::string>{"USB Open Error"});
+}
+
+TEST_F(HidDeviceListTest, OpenedChannelShowsNothing)
+{
+    Attach("kiro.sock");
+    ASSERT_EQ(m_devices.FindDevices(), 1);
+    test::RecordingAlertSink alerts;
+    CHidChannel channel(m_devices.Transport());
+    EXPECT_TRUE(OpenDeviceChannel(channel, m_devices, alerts));
+    EXPECT_TRUE(alerts.Texts().empty());
+
+    FailWithProtocolError(channel, -6, alerts);
+    EXPECT_FALSE(channel.IsOpen());
+    EXPECT_EQ(alerts.Texts(), std::vector<std::string>{"read data error"});
+}
+
+// Whatever real HID interfaces this machine has, and whether or not we may open them,
+// listing them must not fail; emulated devices come after them.
+TEST_F(HidDeviceListTest, RealInterfacesComeFirstThenEmulatedOnes)
+{
+    CHidapiTransport real(200ms);
+    CHidDeviceList realDevices(real);
+    const int realCount = realDevices.FindDevices();
+    EXPECT_GE(realCount, 0);
+    EXPECT_LE(realCount, CHidDeviceList::MAX_DEVICES);
+
+    Attach("kiro.sock");
+    CSettings settings = CSettings::Defaults();
+    EXPECT_EQ(MakeHidTransport(settings)->EnumeratePaths(), real.EnumeratePaths());
+
+    settings.emulatorDir = m_dir.Path().string();
+    const std::unique_ptr<IHidTransport> both = MakeHidTransport(settings, 200ms);
+    const std::vector<std::string> paths = both->EnumeratePaths();
+    ASSERT_FALSE(paths.empty());
+    EXPECT_EQ(paths.back(), Path("kiro.sock"));
+
+    CHidDeviceList devices(*both);
+    const int count = devices.FindDevices();
+    ASSERT_GE(count, 1);
+    if (count < CHidDeviceList::MAX_DEVICES) {
+        EXPECT_EQ(devices.GetPath(count - 1), Path("kiro.sock"));
+    }
+    EXPECT_FALSE(both->Open(Path("never-listed.sock")));
+}
+
+}  // namespace
+}  // namespace kiro
