@@ -1,0 +1,29 @@
+#pragma once
+
+#include <string>
+
+#include "common/alert_sink.h"
+#include "common/posted_messages.h"
+#include "common/progress_sink.h"
+#include "update/package_buffer.h"
+
+namespace kiro {
+
+class IHttpClient;
+
+// What the update screen has stored before the download starts.
+struct CPackageDownloadJob {
+    IHttpClient& http;
+    std::string url;          // from PackageRequestUrl
+    CPackageBuffer& package;  // the screen's buffer; filled here, kept by the screen
+};
+
+// Downloads one package reply: "QZ", NUL, 32-bit length L, then L or L + 1 bytes. Reads in
+// chunks of 1024 bytes and looks at the cancel flag before every read. Progress (0..1000)
+// follows the full chunks; 1000 only on success. Returns WM_DOWNLOAD_DONE with the package
+// in job.package, WM_DOWNLOAD_CANCELLED with what had arrived left in it, or
+// WM_DOWNLOAD_FAILED after showing the reason, with the buffer released.
+EPostedMessage PackageDownloadThread(const CPackageDownloadJob& job, const CancelFlag& cancel,
+                                     IProgressSink& progress, IAlertSink& alerts);
+
+}  // namespace kiro

@@ -1,0 +1,60 @@
+#include "update/package_entry_write.h"
+
+#include "device/block_protocol.h"
+#include "device/device_operation.h"
+#include "device/hid_channel.h"
+#include "device/hid_device_list.h"
+#include "update/write_plan.h"
+
+namespace kiro {
+
+bool WritePackageEntry(const std::uint8_t* entry, std::uint32_t length, std::uint64_t total,
+                       std::uint64_t done, const CEntryWriteContext& context)
+{
+    CHidChannel channel(context.devices.Transport());
+    if (!OpenDeviceChannel(channel, context.devices, context.alerts)) {
+        return false;
+    }
+    context.clock.Sleep(DEVICE_SETTLE_TIME);
+    if (!HasPackageEntryHead(entry)) {
+        channel.Close();
+        context.alerts.ShowAlert(u"Data format error");
+        return false;
+    }
+    const CWritePlan plan(entry, length);
+    WriteBlockData spare{};
+    for (std::uint32_t i = 0; i < plan.BlockCount(); ++i) {
+        if (IsCancelled(context.cancel)) {
+            channel.Close();
+            context.messages.Post(WM_WRITE_CANCELLED, 0);
+            return false;
+        }
+        const int result = WriteBlock(channel, plan.BlockAddress(i), plan.Block(i, spare));
+        if (result != 0) {
+            FailWithProtocolError(channel, result, context.alerts);
+            return false;
+        }
+        const std::uint64_t before = done + std::uint64_t{WRITE_BLOCK_SIZE} * i;
+        context.progress.Report(
+            ProgressPosition(static_cast<double>(before), static_cast<double>(total)));
+        context.estimate.AfterBlock(total, before);
+    }
+    context.clock.Sleep(DEVICE_SETTLE_TIME);
+    channel.Close();
+    return true;
+}
+
+bool NotifyUpdateEnd(CHidDeviceList& devices, IClock& clock, IAlertSink& alerts)
+{
+    CHidChannel channel(devices.Transport());
+    if (!OpenDeviceChannel(channel, devices, alerts)) {
+        return false;
+    }
+    clock.Sleep(DEVICE_SETTLE_TIME);
+    SendUpdateEnd(channel);
+    clock.Sleep(DEVICE_SETTLE_TIME);
+    channel.Close();
+    return true;
+}
+
+}  // namespace kiro

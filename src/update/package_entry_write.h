@@ -1,0 +1,43 @@
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+
+#include "common/alert_sink.h"
+#include "common/clock.h"
+#include "common/progress_sink.h"
+#include "update/posted_message_sink.h"
+#include "update/progress_reporter.h"
+#include "update/remaining_time.h"
+
+namespace kiro {
+
+class CHidDeviceList;
+
+// The device needs a moment after a channel opens, before it closes, and between the last
+// entry and the update-end command.
+inline constexpr std::chrono::milliseconds DEVICE_SETTLE_TIME{100};
+
+// What writing one entry reaches: the device, the waits, the cancel flag and the sinks of
+// the write stage, shared by all entries of one package.
+struct CEntryWriteContext {
+    CHidDeviceList& devices;
+    IClock& clock;
+    const CancelFlag& cancel;
+    CProgressReporter& progress;
+    CRemainingTimeEstimate& estimate;
+    IAlertSink& alerts;
+    IPostedMessageSink& messages;
+};
+
+// Writes one extracted entry on a channel of its own. entry must be readable for at least
+// max(length, 6) bytes, zeros past length. total is the package's uncompressed size, done
+// the bytes of the entries before this one. False after showing "USB Open Error", "Data
+// format error" or a protocol text, or after posting WM_WRITE_CANCELLED.
+bool WritePackageEntry(const std::uint8_t* entry, std::uint32_t length, std::uint64_t total,
+                       std::uint64_t done, const CEntryWriteContext& context);
+
+// Sends the update-end command on a channel of its own. False after "USB Open Error".
+bool NotifyUpdateEnd(CHidDeviceList& devices, IClock& clock, IAlertSink& alerts);
+
+}  // namespace kiro

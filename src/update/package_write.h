@@ -1,0 +1,35 @@
+#pragma once
+
+#include <cstdint>
+
+#include "common/alert_sink.h"
+#include "common/clock.h"
+#include "common/posted_messages.h"
+#include "common/progress_sink.h"
+#include "update/posted_message_sink.h"
+
+namespace kiro {
+
+class CHidDeviceList;
+
+// What the update screen has stored before the write stage starts.
+struct CPackageWriteJob {
+    CHidDeviceList& devices;      // path 0 is the device written to
+    IClock& clock;                // the fixed waits and the remaining-time estimate
+    const std::uint8_t* package;  // the downloaded package, unchanged while the stage runs
+    std::uint32_t packageSize;
+    std::int32_t updateType;   // 1: system data, which ends with the update-end command
+    std::uint64_t writeStart;  // clock.Now() when the stage started
+};
+
+// Writes every entry of the package, in archive order, as 4096-byte blocks at the address
+// each entry names. The whole package is extracted and checked (CRC-32, entry head) before
+// the first block is written, so a damaged package leaves the device as it was. Progress is
+// the share of the package written before each block; WM_REMAINING_TIME and
+// WM_WRITE_CANCELLED are posted through messages. Returns WM_WRITE_DONE, or
+// WM_WRITE_FAILED after showing the reason.
+EPostedMessage PackageWriteThread(const CPackageWriteJob& job, const CancelFlag& cancel,
+                                  IProgressSink& progress, IAlertSink& alerts,
+                                  IPostedMessageSink& messages);
+
+}  // namespace kiro

@@ -1,0 +1,207 @@
+#include "update/package_download.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <string>
+#include <vector>
+
+#include "package_reply.h"
+#include "service/curl_http_client.h"
+#include "service_emulator.h"
+#include "support/recording_sinks.h"
+
+namespace kiro {
+namespace {
+
+using test::PackageReply;
+using test::PatternBytes;
+
+constexpr int MD_COURSE_PACKAGE = 4;
+
+// Cancels once the download has reported a first position.
+class CancelOnFirstProgress : public IProgressSink {
+public:
+    explicit CancelOnFirstProgress(CancelFlag& cancel) : m_cancel(cancel) {}
+    void SetProgress(int position) override
+    {
+        m_positions.push_back(position);
+        m_cancel.store(1, std::memory_order_release);
+    }
+    std::vector<int> m_positions;
+
+private:
+    CancelFlag& m_cancel;
+};
+
+class PackageDownloadTest : public testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(m_service.Start(0)); }
+
+    std::string Url() const
+    {
+        return m_service.BaseUrl() + "/kiro/index2.php?md=4&mdl=STD&ga=01&udate=170401";
+    }
+
+    EPostedMessage Download(IProgressSink& progress)
+    {
+        const CPackageDownloadJob job{m_http, Url(), m_package};
+        return PackageDownloadThread(job, m_cancel, progress, m_alerts);
+    }
+    EPostedMessage Download() { return Download(m_progress); }
+
+    EPostedMessage DownloadBody(const std::string& body)
+    {
+        m_service.SetRawReply(MD_COURSE_PACKAGE, body);
+        return Download();
+    }
+
+    std::string Package() const
+    {
+        return std::string(reinterpret_cast<const char*>(m_package.Data()), m_package.Size());
+    }
+
+    emu::ServiceEmulator m_service;
+    CCurlHttpClient m_http{CHttpTimeouts{std::chrono::milliseconds(2000), std::chrono::seconds(2)}};
+    CPackageBuffer m_package;
+    CancelFlag m_cancel{0};
+    test::RecordingProgressSink m_progress;
+    test::RecordingAlertSink m_alerts;
+};
+
+struct LengthCase {
+    const char* name;
+    std::uint32_t declared;
+    std::size_t sent;  // package bytes after the head
+    bool accepted;
+};
+
+class PackageLengthTest : public PackageDownloadTest,
+                          public testing::WithParamInterface<LengthCase> {};
+
+TEST_P(PackageLengthTest, AcceptsTheDeclaredLengthOrOneTrailingByte)
+{
+    const LengthCase& c = GetParam();
+    const std::string sent = PatternBytes(c.sent);
+
+    const EPostedMessage outcome = DownloadBody(PackageReply(c.declared, sent));
+
+    if (c.accepted) {
+        EXPECT_EQ(outcome, WM_DOWNLOAD_DONE);
+        EXPECT_TRUE(m_alerts.Texts().empty());
+        ASSERT_TRUE(m_package.Holds());
+        EXPECT_EQ(m_package.Size(), c.declared);
+        EXPECT_EQ(Package(), sent.substr(0, c.declared));
+        ASSERT_FALSE(m_progress.Positions().empty());
+        EXPECT_EQ(m_progress.Positions().back(), 1000);
+    } else {
+        EXPECT_EQ(outcome, WM_DOWNLOAD_FAILED);
+        EXPECT_EQ(m_alerts.Texts(), std::vector<std::string>{"Error: Read size zip"});
+        EXPECT_FALSE(m_package.Holds());
+        for (const int position : m_progress.Positions()) {
+            EXPECT_LE(position, 1000) << "a body past its length stays within the bar";
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lengths, PackageLengthTest,
+    testing::Values(
+        LengthCase{"Exact", 5000, 5000, true}, LengthCase{"OneTrailingByte", 5000, 5001, true},
+        LengthCase{"OneShort", 5000, 4999, false}, LengthCase{"TwoOver", 5000, 5002, false},
+        // The last read finds the end with nothing in it.
+        LengthCase{"MultipleOf1024", 3072, 3072, true},
+        LengthCase{"MultipleOf1024PlusOne", 3072, 3073, true}, LengthCase{"Empty", 0, 0, true},
+        LengthCase{"EmptyWithTrailingByte", 0, 1, true},
+        // More than the buffer's slack: the buffer fills, the size test refuses.
+        LengthCase{"FarTooLong", 100, 5000, false},
+        LengthCase{"NothingOfALongPackage", 70000, 0, false}),
+    [](const testing::TestParamInfo<LengthCase>& param) { return param.param.name; });
+
+TEST_F(PackageDownloadTest, ReportsEachNewPositionAfterFullChunksAndEndsAt1000)
+{
+    ASSERT_EQ(DownloadBody(PackageReply(4096, PatternBytes(4096))), WM_DOWNLOAD_DONE);
+    EXPECT_EQ(m_progress.Positions(), (std::vector<int>{250, 500, 750, 1000}));
+}
+
+TEST_F(PackageDownloadTest, ReportsNoPositionForAPartialChunk)
+{
+    ASSERT_EQ(DownloadBody(PackageReply(2000, PatternBytes(2000))), WM_DOWNLOAD_DONE);
+    EXPECT_EQ(m_progress.Positions(), (std::vector<int>{512, 1000}));
+}
+
+TEST_F(PackageDownloadTest, CancelBeforeTheFirstReadKeepsTheBufferAndReportsNothing)
+{
+    m_service.SetRawReply(MD_COURSE_PACKAGE, PackageReply(4096, PatternBytes(4096)));
+    m_cancel.store(1);
+
+    EXPECT_EQ(Download(), WM_DOWNLOAD_CANCELLED);
+    EXPECT_TRUE(m_progress.Positions().empty());
+    EXPECT_TRUE(m_alerts.Texts().empty());
+    // The buffer stays with its owner until the next download.
+    EXPECT_TRUE(m_package.Holds());
+    EXPECT_EQ(m_package.Size(), 4096u);
+}
+
+TEST_F(PackageDownloadTest, CancelDuringTheBodyCostsAtMostOneChunk)
+{
+    m_service.SetRawReply(MD_COURSE_PACKAGE, PackageReply(8192, PatternBytes(8192)));
+    CancelOnFirstProgress progress(m_cancel);
+
+    EXPECT_EQ(Download(progress), WM_DOWNLOAD_CANCELLED);
+    EXPECT_EQ(progress.m_positions, std::vector<int>{125});
+    EXPECT_TRUE(m_alerts.Texts().empty());
+}
+
+struct FailureCase {
+    const char* name;
+    emu::FaultMode fault;
+    std::string body;
+    const char* text;
+};
+
+class PackageFailureTest : public PackageDownloadTest,
+                           public testing::WithParamInterface<FailureCase> {};
+
+TEST_P(PackageFailureTest, ShowsItsTextReleasesTheBufferAndFails)
+{
+    const FailureCase& c = GetParam();
+    ASSERT_TRUE(m_package.Allocate(64));  // left from an earlier download
+    m_service.SetFault(c.fault);
+    m_service.SetRawReply(MD_COURSE_PACKAGE, c.body);
+
+    EXPECT_EQ(Download(), WM_DOWNLOAD_FAILED);
+    EXPECT_EQ(m_alerts.Texts(), std::vector<std::string>{c.text});
+    EXPECT_FALSE(m_package.Holds());
+    EXPECT_EQ(m_package.Size(), 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Failures, PackageFailureTest,
+    testing::Values(FailureCase{"HtmlErrorPage", emu::FaultMode::HtmlErrorPage,
+                                PackageReply(10, PatternBytes(10)), "Error: Download data"},
+                    FailureCase{"WrongMagic", emu::FaultMode::None,
+                                "QZ\x01" + PackageReply(10, "").substr(3), "Error: Download data"},
+                    FailureCase{"MagicOnly", emu::FaultMode::None, std::string("QZ\0", 3),
+                                "Error: Download data"},
+                    FailureCase{"HeadOneShort", emu::FaultMode::None,
+                                PackageReply(0, "").substr(0, 6), "Error: Download data"},
+                    FailureCase{"EmptyBody", emu::FaultMode::None, "", "Error: Download data"},
+                    FailureCase{"ConnectionDropsMidBody", emu::FaultMode::DropMidBody,
+                                PackageReply(50000, PatternBytes(50000)), "Error: Connect server"}),
+    [](const testing::TestParamInfo<FailureCase>& param) { return param.param.name; });
+
+TEST_F(PackageDownloadTest, AnUnreachableServiceIsAConnectFailure)
+{
+    const std::string url = Url();
+    m_service.Stop();
+    ASSERT_TRUE(m_package.Allocate(64));
+    const CPackageDownloadJob job{m_http, url, m_package};
+
+    EXPECT_EQ(PackageDownloadThread(job, m_cancel, m_progress, m_alerts), WM_DOWNLOAD_FAILED);
+    EXPECT_EQ(m_alerts.Texts(), std::vector<std::string>{"Error: Connect server"});
+    EXPECT_FALSE(m_package.Holds());
+}
+
+}  // namespace
+}  // namespace kiro
