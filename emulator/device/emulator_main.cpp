@@ -2,8 +2,6 @@
 // KIRO_EMULATOR_DIR. With --image the device's memory lives in that file: it is created
 // with sample contents when missing, and every accepted write is saved back to it.
 
-#include <signal.h>
-
 #include <CLI/CLI.hpp>
 #include <cstdio>
 #include <filesystem>
@@ -15,6 +13,7 @@
 #include "device_socket_server.h"
 #include "emulated_device.h"
 #include "memory_image.h"
+#include "stop_signals.h"
 
 namespace {
 
@@ -78,13 +77,7 @@ int main(int argc, char** argv)
         ->check(CLI::NonNegativeNumber);
     CLI11_PARSE(app, argc, argv);
 
-    // The signals are taken by sigwait below; blocked before any thread starts, so that
-    // every thread inherits the mask.
-    sigset_t stopSignals;
-    sigemptyset(&stopSignals);
-    sigaddset(&stopSignals, SIGINT);
-    sigaddset(&stopSignals, SIGTERM);
-    pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
+    const kiro::emu::CStopSignals stopSignals;
 
     const std::unique_ptr<EmulatedDevice> device = MakeDevice(options);
     if (!device) {
@@ -112,8 +105,6 @@ int main(int argc, char** argv)
     }
     std::cout << "kiro-device-emulator: listening on " << options.socketPath << std::endl;
 
-    int signal = 0;
-    while (sigwait(&stopSignals, &signal) != 0) {
-    }
+    stopSignals.WaitForStopSignal();
     return 0;
 }

@@ -1,10 +1,11 @@
 // kiro-service-emulator: serves the emulated update service on 127.0.0.1 until SIGINT or
 // SIGTERM. The first line on standard output is the URL, once connections are accepted.
 #include <CLI/CLI.hpp>
-#include <csignal>
+
 #include <iostream>
 
 #include "service_emulator.h"
+#include "stop_signals.h"
 
 namespace {
 
@@ -34,12 +35,7 @@ int main(int argc, char** argv)
         ->check(CheckSystemVersion);
     CLI11_PARSE(app, argc, argv);
 
-    // Blocked before any thread starts, so that every thread leaves them to sigwait.
-    sigset_t stopSignals;
-    sigemptyset(&stopSignals);
-    sigaddset(&stopSignals, SIGINT);
-    sigaddset(&stopSignals, SIGTERM);
-    pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
+    const kiro::emu::CStopSignals stopSignals;
 
     kiro::emu::ServiceOptions options;
     options.newestSystem = newestSystem;
@@ -51,8 +47,7 @@ int main(int argc, char** argv)
     }
     std::cout << service.BaseUrl() << std::endl;
 
-    int received = 0;
-    sigwait(&stopSignals, &received);
+    stopSignals.WaitForStopSignal();
     service.Stop();
     return 0;
 }
