@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <functional>
 #include <string>
 #include <vector>
@@ -44,6 +46,11 @@ struct BadCase {
     Bytes package;
     std::vector<std::string> texts;
 };
+
+void PrintTo(const BadCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
 
 std::vector<BadCase> BadCases()
 {

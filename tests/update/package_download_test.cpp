@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <chrono>
 #include <string>
 #include <vector>
@@ -75,6 +77,11 @@ struct LengthCase {
     std::size_t sent;  // package bytes after the head
     bool accepted;
 };
+
+void PrintTo(const LengthCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
 
 class PackageLengthTest : public PackageDownloadTest,
                           public testing::WithParamInterface<LengthCase> {};
@@ -159,6 +166,11 @@ struct FailureCase {
     std::string body;
     const char* text;
 };
+
+void PrintTo(const FailureCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
 
 class PackageFailureTest : public PackageDownloadTest,
                            public testing::WithParamInterface<FailureCase> {};

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <memory>
 #include <optional>
 #include <string>
@@ -103,6 +105,11 @@ struct NoRequestCase {
     std::int32_t areaIndex;
     bool emptyAreaList;
 };
+
+void PrintTo(const NoRequestCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
 
 class NoPackageRequestTest : public PackageRequestTest,
                              public testing::WithParamInterface<NoRequestCase> {};

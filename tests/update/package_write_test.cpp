@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -37,6 +38,12 @@ struct PlanCase {
     std::uint32_t imageAddress;            // where the written image starts
     Bytes image;                           // what the blocks hold, padding included
 };
+
+// Keeps the generated test names free of the case's raw bytes.
+void PrintTo(const PlanCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
 
 PlanCase CourseHeaderOf10000Bytes()
 {
