@@ -2,10 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include <ostream>
-
 #include <memory>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
