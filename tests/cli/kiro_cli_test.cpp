@@ -1,6 +1,7 @@
 // Runs the kiro program itself against an emulated device and the emulated service.
 #include <gtest/gtest.h>
 
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -192,8 +193,9 @@ TEST_F(KiroCli, CourseUpdateWritesTheAreasPackage)
                             "md=4&mdl=STD&ga=" + code + "&udate=170401"), 1);
     EXPECT_EQ(CourseDate(), m_service.NewestCourseDate());
 
-    // Updating again by index: the service sends an empty package, which changes nothing.
-    const ChildResult again = Kiro({"--yes", "update", "course", "#1"});
+    // Updating again by index, --yes after the command: the service sends an empty package,
+    // which changes nothing.
+    const ChildResult again = Kiro({"update", "course", "#1", "--yes"});
     EXPECT_EQ(again.exitCode, 0) << again.err;
     EXPECT_EQ(CountRequests(m_service.RequestLog(),
                             "&udate=" + m_service.NewestCourseDate()), 1);
@@ -325,6 +327,29 @@ TEST_F(KiroCli, LogSaveWritesTheLogAreaAndNeverReplacesWithoutForce)
     EXPECT_TRUE(m_service.RequestLog().empty());
 }
 
+TEST_F(KiroCli, LogSaveNamesTheFileAfterTheLocalDate)
+{
+    const fs::path folder = m_dir.Path() / "cwd";
+    fs::create_directory(folder);
+    ChildOptions options;
+    options.workingDirectory = folder.string();
+    options.env["TZ"] = "UTC";
+    const std::time_t before = std::time(nullptr);
+    const ChildResult result = Kiro({"--json", "log", "save"}, options);
+    ASSERT_EQ(result.exitCode, 0) << result.err;
+
+    // The run may straddle midnight: either day's name will do.
+    std::vector<std::string> names;
+    for (const std::time_t moment : {before, std::time(nullptr)}) {
+        char name[32];
+        std::strftime(name, sizeof name, "kiro%Y%m%d.kvt", std::gmtime(&moment));
+        names.push_back(name);
+    }
+    const std::string saved = Json(result)["file"];
+    EXPECT_TRUE(saved == names[0] || saved == names[1]) << saved;
+    EXPECT_EQ(fs::file_size(folder / saved), 65536u);
+}
+
 TEST_F(KiroCli, CtrlCDuringTheDownloadWritesNothing)
 {
     m_service.SetFault(emu::FaultMode::SlowBody);
@@ -343,9 +368,13 @@ TEST_F(KiroCli, CtrlCDuringTheWriteKeepsTheBlocksWrittenAndEndsAsCancelled)
     slow.reportDelay = std::chrono::microseconds(300);
     Device().SetFaults(slow);
     ChildOptions options;
-    options.interruptWhen = [](const std::string& err) { return Contains(err, "Write "); };
+    options.interruptWhen = [](const std::string& err) { return Contains(err, "Write  10%"); };
     const ChildResult result = Kiro({"--yes", "update", "system"}, options);
     EXPECT_EQ(result.exitCode, 130) << result.err;
+    // The first blocks stay written; the identity block near the end of the image was not
+    // reached, so the device still reports its old version.
+    EXPECT_GT(Device().DataReportsReceived(), 0);
+    EXPECT_EQ(Json(Kiro({"--json", "info"}))["system_version"], "2.05");
     const std::size_t aborted = result.err.find("Operation aborted");
     const std::size_t hid = result.err.find("Error: HID write");
     const std::size_t failed = result.err.find("Failed to write");

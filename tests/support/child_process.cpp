@@ -91,6 +91,9 @@ ChildResult RunChild(const std::vector<std::string>& argv, const ChildOptions& o
     for (const int fd : {in.fds[0], in.fds[1], out.fds[0], out.fds[1], err.fds[0], err.fds[1]}) {
         posix_spawn_file_actions_addclose(&actions, fd);
     }
+    if (!options.workingDirectory.empty()) {
+        posix_spawn_file_actions_addchdir_np(&actions, options.workingDirectory.c_str());
+    }
     std::vector<std::string> args = argv;
     std::vector<std::string> env = MergedEnvironment(options.env);
     std::vector<char*> argp = Pointers(args);
