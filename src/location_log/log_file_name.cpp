@@ -20,14 +20,4 @@ std::string ProposedLogFileName(const CLocalDate& date)
     return name;
 }
 
-std::filesystem::path WithLogFileExtension(const std::filesystem::path& file)
-{
-    if (file.has_extension()) {
-        return file;
-    }
-    std::filesystem::path completed = file;
-    completed += LOG_FILE_EXTENSION;
-    return completed;
-}
-
 }  // namespace kiro

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <ctime>
-#include <filesystem>
 #include <string>
 
 namespace kiro {
@@ -20,8 +19,5 @@ CLocalDate LocalDateOf(std::time_t moment);
 
 // "kiro%d%02d%02d" over the date, e.g. kiro20190305; no extension.
 std::string ProposedLogFileName(const CLocalDate& date);
-
-// Adds ".kvt" to a file name that has no extension of its own.
-std::filesystem::path WithLogFileExtension(const std::filesystem::path& file);
 
 }  // namespace kiro

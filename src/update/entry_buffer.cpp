@@ -17,7 +17,7 @@ std::optional<CEntryBuffer> CEntryBuffer::Allocate(std::uint64_t length)
     if (!data) {
         return std::nullopt;
     }
-    return CEntryBuffer(std::move(data), static_cast<std::uint32_t>(length), capacity);
+    return CEntryBuffer(std::move(data), static_cast<std::uint32_t>(length));
 }
 
 }  // namespace kiro

@@ -20,8 +20,7 @@ public:
 
     std::uint8_t* Data() { return m_data.get(); }
     const std::uint8_t* Data() const { return m_data.get(); }
-    std::uint32_t Length() const { return m_nLength; }      // the entry's own bytes
-    std::uint64_t Capacity() const { return m_nCapacity; }  // at least 4096
+    std::uint32_t Length() const { return m_nLength; }  // the entry's own bytes
 
 private:
     struct Free {
@@ -29,14 +28,10 @@ private:
     };
     using Storage = std::unique_ptr<std::uint8_t[], Free>;
 
-    CEntryBuffer(Storage data, std::uint32_t length, std::uint64_t capacity)
-        : m_data(std::move(data)), m_nLength(length), m_nCapacity(capacity)
-    {
-    }
+    CEntryBuffer(Storage data, std::uint32_t length) : m_data(std::move(data)), m_nLength(length) {}
 
     Storage m_data;
     std::uint32_t m_nLength;
-    std::uint64_t m_nCapacity;
 };
 
 }  // namespace kiro

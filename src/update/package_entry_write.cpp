@@ -4,6 +4,7 @@
 #include "device/device_operation.h"
 #include "device/hid_channel.h"
 #include "device/hid_device_list.h"
+#include "update/package_entry_header.h"
 #include "update/write_plan.h"
 
 namespace kiro {
@@ -16,7 +17,7 @@ bool WritePackageEntry(const std::uint8_t* entry, std::uint32_t length, std::uin
         return false;
     }
     context.clock.Sleep(DEVICE_SETTLE_TIME);
-    if (!HasPackageEntryHead(entry)) {
+    if (!PackageEntryHeader::Parse(entry).hasMagic) {
         channel.Close();
         context.alerts.ShowAlert(u"Data format error");
         return false;

@@ -4,10 +4,10 @@
 
 #include "update/entry_buffer.h"
 #include "update/package_archive.h"
+#include "update/package_entry_header.h"
 #include "update/package_entry_write.h"
 #include "update/progress_reporter.h"
 #include "update/remaining_time.h"
-#include "update/write_plan.h"
 
 namespace kiro {
 
@@ -70,7 +70,7 @@ private:
                 if (!entry) {
                     return false;
                 }
-                headed = HasPackageEntryHead(entry->Data());
+                headed = PackageEntryHeader::Parse(entry->Data()).hasMagic;
             }
             if (!headed) {
                 m_alerts.ShowAlert(u"Data format error");
@@ -116,6 +116,7 @@ private:
             return std::nullopt;
         }
         if (!m_archive.Extract(index, entry->Data(), entry->Length())) {
+            entry.reset();  // released first: the text may stay up for a while
             FailStage(u"Error: zip extract");
             return std::nullopt;
         }

@@ -2,25 +2,18 @@
 
 #include <cstring>
 
+#include "update/package_entry_header.h"
+
 namespace kiro {
 
-bool HasPackageEntryHead(const std::uint8_t* entry)
-{
-    return entry[0] == 'Q' && entry[1] == 'Z';
-}
-
-std::uint32_t PackageEntryAddress(const std::uint8_t* entry)
-{
-    return static_cast<std::uint32_t>(entry[2]) | static_cast<std::uint32_t>(entry[3]) << 8 |
-           static_cast<std::uint32_t>(entry[4]) << 16 | static_cast<std::uint32_t>(entry[5]) << 24;
-}
-
 CWritePlan::CWritePlan(const std::uint8_t* entry, std::uint32_t length)
-    : m_pImage(entry), m_nImageLength(length), m_nFirstAddress(PackageEntryAddress(entry))
+    : m_pImage(entry),
+      m_nImageLength(length),
+      m_nFirstAddress(PackageEntryHeader::Parse(entry).address)
 {
     if (m_nFirstAddress == 0) {
-        m_pImage = entry + PACKAGE_ENTRY_HEAD_SIZE;
-        m_nImageLength = length > PACKAGE_ENTRY_HEAD_SIZE ? length - PACKAGE_ENTRY_HEAD_SIZE : 0;
+        m_pImage = entry + PackageEntryHeader::SIZE;
+        m_nImageLength = length > PackageEntryHeader::SIZE ? length - PackageEntryHeader::SIZE : 0;
     }
 }
 

@@ -6,15 +6,8 @@
 namespace kiro {
 
 inline constexpr std::uint32_t WRITE_BLOCK_SIZE = 4096;
-inline constexpr std::uint32_t PACKAGE_ENTRY_HEAD_SIZE = 6;  // 'Q', 'Z', 32-bit address
 
 using WriteBlockData = std::array<std::uint8_t, WRITE_BLOCK_SIZE>;
-
-// 'Q', 'Z' in the first two bytes. The entry must be readable for at least 6 bytes (an
-// entry buffer is), so a short entry reads as zeros past its end.
-bool HasPackageEntryHead(const std::uint8_t* entry);
-// The target address in bytes 2..5, little-endian.
-std::uint32_t PackageEntryAddress(const std::uint8_t* entry);
 
 // Which bytes of one entry go where. An entry with address 0 is written without its head
 // from address 0; any other entry is written whole, head included, from its address. The
@@ -25,8 +18,6 @@ public:
     // entry: readable for at least max(length, 6) bytes, alive while the plan is used.
     CWritePlan(const std::uint8_t* entry, std::uint32_t length);
 
-    std::uint32_t FirstAddress() const { return m_nFirstAddress; }
-    std::uint32_t ImageLength() const { return m_nImageLength; }
     std::uint32_t BlockCount() const;
     std::uint32_t BlockAddress(std::uint32_t index) const;
     // The 4096 bytes of block index: straight from the entry when they lie within the

@@ -285,17 +285,23 @@ TEST_F(FavoriteSlotsTest, ChosenCourseCountsInTheUpdateValue)
     m_doc.m_nSelS = 13;
     m_doc.m_nSelG = 123;
     m_doc.m_strSelName = u"Ridge Course";
+    // Ten characters per slot from slot 1 on: slot 3 fills characters 21 to 30.
+    for (const int slot : {1, 3, 15}) {
+        SCOPED_TRACE(slot);
+        for (CFavoriteSlot& each : m_doc.m_arrFavoriteSlots) {
+            each.Reset();
+        }
 
-    m_doc.SetSlotCourse(3);
+        m_doc.SetSlotCourse(slot);
 
-    const CFavoriteSlot& slot = m_doc.m_arrFavoriteSlots[3];
-    EXPECT_EQ(slot.m_strName, u"Ridge Course");
-    EXPECT_EQ(Stamp(slot.m_szDeviceStamp), Padded("0"));
-    EXPECT_EQ(Stamp(slot.m_szServiceStamp), Padded("1"));
-    const WideText codes = m_doc.GetFavoriteUpdateCodes();
-    ASSERT_EQ(codes.size(), 150u);
-    EXPECT_EQ(codes.substr(20, 10), u"00510d007b");  // characters 21 to 30
-    EXPECT_EQ(codes.substr(0, 20) + codes.substr(30), WideText(140, u'0'));
+        const CFavoriteSlot& chosen = m_doc.m_arrFavoriteSlots[slot];
+        EXPECT_EQ(chosen.m_strName, u"Ridge Course");
+        EXPECT_EQ(Stamp(chosen.m_szDeviceStamp), Padded("0"));
+        EXPECT_EQ(Stamp(chosen.m_szServiceStamp), Padded("1"));
+        const auto at = static_cast<std::size_t>(slot - 1) * 10;
+        const WideText expected = WideText(at, u'0') + u"00510d007b" + WideText(140 - at, u'0');
+        EXPECT_EQ(m_doc.GetFavoriteUpdateCodes(), expected);
+    }
 }
 
 TEST_F(FavoriteSlotsTest, ChoosingTheSameCourseStillMarksIt)

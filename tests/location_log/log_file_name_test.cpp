@@ -65,13 +65,5 @@ TEST(LogFileName, DateIsTheLocalOne)
     }
 }
 
-TEST(LogFileName, ExtensionAddedOnlyWhenMissing)
-{
-    EXPECT_EQ(WithLogFileExtension("kiro20190305"), "kiro20190305.kvt");
-    EXPECT_EQ(WithLogFileExtension("/logs.d/round"), "/logs.d/round.kvt");
-    EXPECT_EQ(WithLogFileExtension("round.kvt"), "round.kvt");
-    EXPECT_EQ(WithLogFileExtension("round.bin"), "round.bin");
-}
-
 }  // namespace
 }  // namespace kiro

@@ -83,6 +83,11 @@ std::vector<BadCase> BadCases()
          PatchedSecond(ZipMethod::Deflate,
                        [](Bytes& zip) { test::PatchUncompressedSize(zip, 1, 4096); }),
          {"Error: zip extract"}},
+        // The entry's buffer is sized by the claim: a claim of a gigabyte must fail as cleanly.
+        {"DeflatedSizeClaimsAGigabyte",
+         PatchedSecond(ZipMethod::Deflate,
+                       [](Bytes& zip) { test::PatchUncompressedSize(zip, 1, 0x40000000u); }),
+         {"Error: zip extract"}},
         {"StoredDataDamaged",
          PatchedSecond(ZipMethod::Store, [](Bytes& zip) { test::FlipDataByte(zip, 1, 5000); }),
          {"Error: zip extract"}},

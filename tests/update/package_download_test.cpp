@@ -126,14 +126,23 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(PackageDownloadTest, ReportsEachNewPositionAfterFullChunksAndEndsAt1000)
 {
-    ASSERT_EQ(DownloadBody(PackageReply(4096, PatternBytes(4096))), WM_DOWNLOAD_DONE);
-    EXPECT_EQ(m_progress.Positions(), (std::vector<int>{250, 500, 750, 1000}));
-}
+    struct Case {
+        std::uint32_t length;
+        std::vector<int> positions;
+    };
+    const Case cases[] = {
+        // The fifth read finds the end; the 1000 it sets again is not passed on twice.
+        {4096, {250, 500, 750, 1000}},
+        {2000, {512, 1000}},  // nothing for the partial second chunk
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.length);
+        test::RecordingProgressSink progress;
+        m_service.SetRawReply(MD_COURSE_PACKAGE, PackageReply(c.length, PatternBytes(c.length)));
 
-TEST_F(PackageDownloadTest, ReportsNoPositionForAPartialChunk)
-{
-    ASSERT_EQ(DownloadBody(PackageReply(2000, PatternBytes(2000))), WM_DOWNLOAD_DONE);
-    EXPECT_EQ(m_progress.Positions(), (std::vector<int>{512, 1000}));
+        ASSERT_EQ(Download(progress), WM_DOWNLOAD_DONE);
+        EXPECT_EQ(progress.Positions(), c.positions);
+    }
 }
 
 TEST_F(PackageDownloadTest, CancelBeforeTheFirstReadKeepsTheBufferAndReportsNothing)
