@@ -67,11 +67,12 @@ bool CTarvoDoc::LoadSlotCourseInfo(int slot)
         return false;
     }
     std::array<std::uint8_t, COURSE_NAME_HEAD_SIZE> head{};
-    exchange.Reply().Read(head.data(), head.size());
+    const std::size_t headReceived = exchange.Reply().Read(head.data(), head.size());
     if (exchange.Reply().Failed()) {
         return exchange.Fail(kConnectServer);
     }
-    if (!HasReplyMagic(head)) {
+    // Only bytes that arrived count: a reply "QZ" must not pass on the cleared third byte.
+    if (!HasReplyMagic(ReplyBytes(head.data(), headReceived))) {
         return exchange.Fail(kDownloadData);
     }
     std::array<std::uint8_t, 256> body{};
@@ -96,11 +97,11 @@ bool CTarvoDoc::LoadItemList(const std::string& querySuffix)
         return false;
     }
     std::array<std::uint8_t, ITEM_LIST_HEAD_SIZE> head{};
-    exchange.Reply().Read(head.data(), head.size());
+    const std::size_t headReceived = exchange.Reply().Read(head.data(), head.size());
     if (exchange.Reply().Failed()) {
         return exchange.Fail(kConnectServer);
     }
-    if (!HasReplyMagic(head)) {
+    if (!HasReplyMagic(ReplyBytes(head.data(), headReceived))) {
         return exchange.Fail(kDownloadDataPref);
     }
     const std::size_t bodySize = std::size_t{ReadLe16(head, 3)} + 1;

@@ -1,7 +1,6 @@
 #include "service/request_forms.h"
 
 #include <string_view>
-#include <utility>
 
 namespace kiro {
 
@@ -13,6 +12,24 @@ bool IsUnreserved(unsigned char c)
 {
     return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' ||
            c == '.' || c == '_' || c == '~';
+}
+
+// The UTF-8 form of a text, percent-encoded.
+std::string Escape(const WideText& value)
+{
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    std::string out;
+    for (const char byte : WideToUtf8(value)) {
+        const auto c = static_cast<unsigned char>(byte);
+        if (IsUnreserved(c)) {
+            out += byte;
+        } else {
+            out += '%';
+            out += kHex[c >> 4];
+            out += kHex[c & 0x0F];
+        }
+    }
+    return out;
 }
 
 // "&key=value" with a decimal number.
@@ -30,34 +47,15 @@ std::string Field(std::string_view key, const WideText& value)
     std::string out = "&";
     out += key;
     out += '=';
-    out += CRequestForms::Escape(value);
+    out += Escape(value);
     return out;
 }
 
 }  // namespace
 
 CRequestForms::CRequestForms(const CSettings& settings)
-    : CRequestForms(settings.updateUrl + kScriptPath)
+    : m_strScript(settings.updateUrl + kScriptPath)
 {
-}
-
-CRequestForms::CRequestForms(std::string scriptAddress) : m_strScript(std::move(scriptAddress)) {}
-
-std::string CRequestForms::Escape(const WideText& value)
-{
-    static constexpr char kHex[] = "0123456789ABCDEF";
-    std::string out;
-    for (const char byte : WideToUtf8(value)) {
-        const auto c = static_cast<unsigned char>(byte);
-        if (IsUnreserved(c)) {
-            out += byte;
-        } else {
-            out += '%';
-            out += kHex[c >> 4];
-            out += kHex[c & 0x0F];
-        }
-    }
-    return out;
 }
 
 std::string CRequestForms::VersionRequest() const

@@ -12,11 +12,8 @@ namespace kiro {
 // unreserved characters pass unchanged), so a value can never change the query's shape.
 class CRequestForms {
 public:
-    // settings.updateUrl + "/kiro/index2.php"
+    // The script address: settings.updateUrl + "/kiro/index2.php".
     explicit CRequestForms(const CSettings& settings);
-    explicit CRequestForms(std::string scriptAddress);
-
-    const std::string& ScriptAddress() const { return m_strScript; }
 
     std::string VersionRequest() const;                                          // md=1
     std::string SystemPackageRequest(const WideText& model,
@@ -30,9 +27,6 @@ public:
     std::string FavoritesPackageRequest(const WideText& model,
                                         const WideText& updateCodes) const;      // md=13
     std::string AreaListRequest(int language) const;                             // md=14
-
-    // Percent-encodes the UTF-8 form of a text.
-    static std::string Escape(const WideText& value);
 
 private:
     std::string m_strScript;

@@ -97,6 +97,7 @@ TEST_F(CatalogRequests, CourseNameReplies)
         {"Korean name", NameReply("2017010100서울 컨트리클럽"), nullptr, "2017010100",
          u"서울 컨트리클럽"},
         {"stamp alone", NameReply("2018010100"), nullptr, "2018010100", u""},
+        {"name up to a zero byte", NameReply("0001010000ab\0cd"s), nullptr, "0001010000", u"ab"},
         {"body fewer bytes than L: the rest reads as zero",
          kMagic + "\x20"
                   "2019010100abc",
@@ -110,6 +111,7 @@ TEST_F(CatalogRequests, CourseNameReplies)
                   "20190",
          kDownload, "", u""},
         {"magic alone", kMagic, kDownload, "", u""},
+        {"two bytes", "QZ", kDownload, "", u""},
         {"wrong magic",
          "QZ\x01\x0A"
          "2016110100"s,
@@ -141,18 +143,20 @@ TEST_F(CatalogRequests, CourseNameTransportFailures)
     const struct {
         const char* what;
         emu::FaultMode fault;
+        const char* alert;
     } cases[] = {
-        {"HTML error page", emu::FaultMode::HtmlErrorPage},
-        {"dropped mid-reply", emu::FaultMode::DropMidBody},
-        {"never answers", emu::FaultMode::NeverAnswer},
+        {"HTML error page", emu::FaultMode::HtmlErrorPage, kDownload},
+        {"wrong magic", emu::FaultMode::WrongMagic, kDownload},
+        {"dropped mid-reply", emu::FaultMode::DropMidBody, kConnect},
+        {"never answers", emu::FaultMode::NeverAnswer, kConnect},
     };
-    const char* const expected[] = {kDownload, kConnect, kConnect};
     PutCourse(5, m_course);
-    for (std::size_t i = 0; i < std::size(cases); ++i) {
-        m_service.SetFault(cases[i].fault);
-        EXPECT_FALSE(Doc().LoadSlotCourseInfo(5)) << cases[i].what;
+    for (const auto& c : cases) {
+        m_service.SetFault(c.fault);
+        EXPECT_FALSE(Doc().LoadSlotCourseInfo(5)) << c.what;
         ASSERT_FALSE(Alerts().empty());
-        EXPECT_EQ(Alerts().back(), expected[i]) << cases[i].what;
+        EXPECT_EQ(Alerts().back(), c.alert) << c.what;
+        EXPECT_TRUE(Doc().m_arrFavoriteSlots[5].m_strName.empty()) << c.what;
     }
 
     test::CDocHarness unreachable(test::ClosedLoopbackUrl());
@@ -199,7 +203,8 @@ TEST_F(CatalogRequests, ListReplies)
     const std::string l300 = Records({140, 140});
     ASSERT_EQ(exactly1024.size(), 1024u);
     ASSERT_EQ(l300.size(), 301u);
-    const std::string course = "\x01"s + ItemRecord(1001, 2, 3003, 1, "テスト");
+    const std::string courses =
+        "\x02"s + ItemRecord(1001, 2, 3003, 1, "テスト") + ItemRecord(2, 0, 0, 0xFFFE, "");
     const struct {
         const char* what;
         std::string reply;
@@ -217,10 +222,14 @@ TEST_F(CatalogRequests, ListReplies)
          ListReply(309, "\x03"s + l300.substr(1) + std::string(9, '\0')), kReadDataPref, 2},
         {"a name past the end",
          ListReply(12, ("\x01"s + ItemRecord(1, 0, 0, 0, "abc")).substr(0, 13)), kReadDataPref, 0},
+        {"bytes after the last record are ignored", ListReply(l300.size() + 1, l300 + "zz"),
+         nullptr, 2},
+        {"count with no records", ListReply(0, "\x03"s), kReadDataPref, 0},
         {"head alone", kMagic + "\0\0"s, kReadSizePref, 0},
+        {"two bytes", "QZ", kDownloadPref, 0},
         {"wrong magic", "QZ\x01\x00\x00\x00"s, kDownloadPref, 0},
         {"HTML page", "<html><body>Not here</body></html>", kDownloadPref, 0},
-        {"a course record", ListReply(course.size() - 1, course), nullptr, 1},
+        {"course records", ListReply(courses.size() - 1, courses), nullptr, 2},
     };
     for (const auto& c : cases) {
         Doc().m_arrItemList.assign(3, CItemList{});
@@ -235,13 +244,17 @@ TEST_F(CatalogRequests, ListReplies)
             EXPECT_EQ(Alerts().size(), alertsBefore) << c.what;
         }
     }
-    ASSERT_TRUE(Doc().LoadItemList("&md=12&n=1&s=2&i=3"));  // the course record, last set
-    const CItemList& item = Doc().m_arrItemList.at(0);
+    ASSERT_TRUE(Doc().LoadItemList("&md=12&n=1&s=2&i=3"));  // the course records, last set
+    ASSERT_EQ(Doc().m_arrItemList.size(), 2u);
+    const CItemList& item = Doc().m_arrItemList[0];
     EXPECT_EQ(item.m_nN, 1001);
     EXPECT_EQ(item.m_nS, 2);
     EXPECT_EQ(item.m_nG, 3003);
     EXPECT_EQ(item.m_nFlags, 1u);
     EXPECT_EQ(item.m_strName, u"テスト");
+    // Flags are 16 bits on the wire, widened; the two unused bytes are not part of them.
+    EXPECT_EQ(Doc().m_arrItemList[1].m_nFlags, 0xFFFEu);
+    EXPECT_EQ(Doc().m_arrItemList[1].m_strName, u"");
 }
 
 TEST_F(CatalogRequests, ListFaults)

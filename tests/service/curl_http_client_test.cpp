@@ -185,14 +185,15 @@ TEST_F(CurlHttpClient, ConnectionClosedWithoutAReplyGivesNoReply)
 
 TEST_F(CurlHttpClient, StallTimeCountsOnlyWhileTheReaderWaits)
 {
-    // The body comes a little after the reader, busy elsewhere for longer than the stall
-    // time, asks for it.
+    // No byte comes while the reader is busy elsewhere for longer than the stall time; the
+    // body is sent only as it starts reading.
     CRawHttpServer::Script script = CRawHttpServer::Ok(Pattern(4096));
-    script.bodyDelay = kShortTimeouts.stall * 2 + std::chrono::milliseconds(200);
+    script.holdBody = true;
     CRawHttpServer server(script);
     const auto reply = m_client.Open(server.Url("/kiro/index2.php?md=4"));
     ASSERT_NE(reply, nullptr);
     std::this_thread::sleep_for(kShortTimeouts.stall * 2);
+    server.ReleaseBody();
     EXPECT_EQ(ReadAll(*reply, 1024), Pattern(4096));
     EXPECT_FALSE(reply->Failed());
 }

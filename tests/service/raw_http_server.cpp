@@ -59,9 +59,7 @@ CRawHttpServer::Script CRawHttpServer::Ok(std::string body)
 {
     return Script{"HTTP/1.1 200 OK\r\nContent-Length: " + std::to_string(body.size()) +
                       "\r\nConnection: close\r\n\r\n",
-                  std::move(body),
-                  false,
-                  {}};
+                  std::move(body), false, false};
 }
 
 CRawHttpServer::CRawHttpServer(Script script) : m_script(std::move(script))
@@ -77,9 +75,30 @@ CRawHttpServer::~CRawHttpServer()
     Stop();
 }
 
+void CRawHttpServer::ReleaseBody()
+{
+    {
+        const std::lock_guard lock(m_mutex);
+        m_bodyReleased = true;
+    }
+    m_released.notify_all();
+}
+
+bool CRawHttpServer::WaitForBodyRelease()
+{
+    std::unique_lock lock(m_mutex);
+    m_released.wait(lock, [this] { return m_bodyReleased || Stopping(); });
+    return m_bodyReleased;
+}
+
 void CRawHttpServer::Stop()
 {
-    m_stop.store(true, std::memory_order_release);
+    {
+        // Under the lock, so that a wait for the body release cannot miss it.
+        const std::lock_guard lock(m_mutex);
+        m_stop.store(true, std::memory_order_release);
+    }
+    m_released.notify_all();
     if (m_thread.joinable()) {
         m_thread.join();
     }
@@ -139,7 +158,9 @@ void CRawHttpServer::Handle(int connection)
     if (!SendAll(connection, m_script.head)) {
         return;
     }
-    std::this_thread::sleep_for(m_script.bodyDelay);
+    if (m_script.holdBody && !WaitForBodyRelease()) {
+        return;
+    }
     if (!SendAll(connection, m_script.body)) {
         return;
     }

@@ -1,7 +1,7 @@
 #pragma once
 
 #include <atomic>
-#include <chrono>
+#include <condition_variable>
 #include <cstdint>
 #include <mutex>
 #include <string>
@@ -16,10 +16,10 @@ namespace kiro::test {
 class CRawHttpServer {
 public:
     struct Script {
-        std::string head;                        // sent once the request head is in
-        std::string body;                        // sent after the head
-        bool stallAfterSend = false;             // keep the connection open, silent, until Stop
-        std::chrono::milliseconds bodyDelay{0};  // pause between head and body
+        std::string head;             // sent once the request head is in
+        std::string body;             // sent after the head
+        bool stallAfterSend = false;  // keep the connection open, silent, until Stop
+        bool holdBody = false;        // send the body only once ReleaseBody is called
     };
 
     explicit CRawHttpServer(Script script);
@@ -37,18 +37,24 @@ public:
     std::string Url(const std::string& target) const;
     // The request heads received, each up to and including its blank line.
     std::vector<std::string> Requests() const;
+    // Lets a held body go out (holdBody).
+    void ReleaseBody();
     void Stop();
 
 private:
     void Serve();
     void Handle(int connection);
     bool Stopping() const { return m_stop.load(std::memory_order_acquire); }
+    // False when the server stopped first.
+    bool WaitForBodyRelease();
 
     Script m_script;
     int m_listener = -1;
     std::uint16_t m_port = 0;
     std::atomic<bool> m_stop{false};
     mutable std::mutex m_mutex;
+    std::condition_variable m_released;
+    bool m_bodyReleased = false;
     std::vector<std::string> m_requests;
     std::thread m_thread;
 };

@@ -9,14 +9,19 @@
 namespace kiro {
 namespace {
 
-const CRequestForms kForms("http://host:8080/kiro/index2.php");
+CRequestForms FormsFor(const std::string& updateUrl)
+{
+    CSettings settings = CSettings::Defaults();
+    settings.updateUrl = updateUrl;
+    return CRequestForms(settings);
+}
+
+const CRequestForms kForms = FormsFor("http://host:8080");
 
 TEST(RequestForms, ScriptAddressIsTheUpdateHostPlusTheScriptPath)
 {
-    CSettings settings = CSettings::Defaults();
-    settings.updateUrl = "https://update.example:8443";
-    EXPECT_EQ(CRequestForms(settings).ScriptAddress(),
-              "https://update.example:8443/kiro/index2.php");
+    EXPECT_EQ(FormsFor("https://update.example:8443").VersionRequest(),
+              "https://update.example:8443/kiro/index2.php?md=1");
 }
 
 TEST(RequestForms, EveryFormWithPlainValues)
@@ -55,12 +60,17 @@ TEST(RequestForms, InsertedTextsArePercentEncoded)
         {u"서울", "%EC%84%9C%EC%9A%B8"}, {u"", ""},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(CRequestForms::Escape(c.value), c.escaped) << c.escaped;
+        EXPECT_EQ(kForms.CoursePackageRequest(u"STD", c.value, u"161101"),
+                  "http://host:8080/kiro/index2.php?md=4&mdl=STD&ga=" + std::string(c.escaped) +
+                      "&udate=161101")
+            << c.escaped;
     }
-    EXPECT_EQ(kForms.CoursePackageRequest(u"STD", u"a&b c東", u"161101"),
-              "http://host:8080/kiro/index2.php?md=4&mdl=STD&ga=a%26b%20c%E6%9D%B1&udate=161101");
     EXPECT_EQ(kForms.SystemPackageRequest(u"S;D", u"N=L"),
               "http://host:8080/kiro/index2.php?md=3&mdl=S%3BD&scode=N%3DL");
+    EXPECT_EQ(kForms.FavoritesPackageRequest(u"S D", u"&f=1"),
+              "http://host:8080/kiro/index2.php?md=13&mdl=S%20D&f=%26f%3D1");
+    EXPECT_EQ(kForms.CoursePackageRequest(u"STD", u"JP01", u"16 11"),
+              "http://host:8080/kiro/index2.php?md=4&mdl=STD&ga=JP01&udate=16%2011");
 }
 
 TEST(CatalogSuffix, EachListTypeAndNoOther)

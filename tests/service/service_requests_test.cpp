@@ -29,13 +29,22 @@ protected:
 
     CTarvoDoc& Doc() { return m_harness->Doc(); }
 
-    emu::ServiceEmulator m_service;
+    // Packages small enough to be built well within the shortened stall time-out, even
+    // under the sanitizers on a busy machine.
+    static emu::ServiceOptions SmallPackages()
+    {
+        emu::ServiceOptions options;
+        options.packageBytes = 64 * 1024;
+        return options;
+    }
+
+    emu::ServiceEmulator m_service{SmallPackages()};
     std::unique_ptr<test::CDocHarness> m_harness;
 };
 
 TEST_F(ServiceRequests, EveryFormReachesTheScriptAsBuilt)
 {
-    const CRequestForms forms(m_service.BaseUrl() + "/kiro/index2.php");
+    const CRequestForms& forms = Doc().Requests();
     const std::vector<std::pair<std::string, std::string>> cases = {
         {forms.VersionRequest(), "?md=1"},
         {forms.SystemPackageRequest(u"STD", u"NML"), "?md=3&mdl=STD&scode=NML"},
@@ -76,9 +85,17 @@ TEST_F(ServiceRequests, VersionReplyFields)
         const char16_t* system;
     } cases[] = {
         {"CR LF end", "1.3.0.2:2.05\r\n", u"1.3.0.2", u"2.05"},
+        {"LF end", "1.3.0.2:2.10\nxx", u"1.3.0.2", u"2.10"},
+        {"zero end", "1.3.0.2:2.10\0garbage"s, u"1.3.0.2", u"2.10"},
+        {"end of reply", "1.3.0.3:2.11", u"1.3.0.3", u"2.11"},
         {"20-character first field", twenty + ":2.05\r\n", u"1.3.0.2-abcdefghijkl", u"2.05"},
-        {"longer first field", twenty + "mn2.05\r\n", u"1.3.0.2-abcdefghijkl", u"n2.05"},
-        {"no ':'", "1.3.0.2", u"1.3.0.2", u""},
+        {"longer first field: the 21st is skipped", twenty + "mn2.05:9\r\n",
+         u"1.3.0.2-abcdefghijkl", u"n2.05:9"},
+        {"second field cut at 20", "1:" + twenty + "tail", u"1", u"1.3.0.2-abcdefghijkl"},
+        {"no ':' and a short text", "1.3.0.2\r\n", u"1.3.0.2\r\n", u""},
+        {"zero byte inside the first field ends it", "1.3\0.2:2.05"s, u"1.3", u"2.05"},
+        {"empty body", "", u"", u""},
+        {"empty fields", ":\r\n", u"", u""},
     };
     for (const auto& c : cases) {
         m_service.SetRawReply(1, kMagic + c.body);
@@ -163,6 +180,7 @@ TEST_F(ServiceRequests, AreaListReplies)
 {
     const std::string cjk = Entry("JP01", "北海道") + Entry("KR01", "경기도") +
                             Entry("CN01", "广东省") + Entry("TW01", "臺北市");
+    const std::string two = Entry("JP01", "北海道") + Entry("KR", "서울");
     std::string many;  // 11 entries of 100 bytes: the last ends past the 1024 bytes read
     for (int i = 0; i < 11; ++i) {
         many += Entry(std::string(49, static_cast<char>('A' + i)), std::string(49, 'n'));
@@ -179,10 +197,32 @@ TEST_F(ServiceRequests, AreaListReplies)
          AreaReply(1 + cjk.size(), 4, cjk),
          SERVICE_OK,
          {"北海道", "경기도", "广东省", "臺北市"}},
+        {"bytes after the last entry are ignored",
+         AreaReply(1 + two.size() + 3, 2, two + "xyz"),
+         SERVICE_OK,
+         {"北海道", "서울"}},
+        {"count smaller than the entries",
+         AreaReply(1 + two.size(), 1, two),
+         SERVICE_OK,
+         {"北海道"}},
+        {"empty code and name", AreaReply(3, 1, "\0\0"s), SERVICE_OK, {""}},
         {"L one byte short",
          AreaReply(cjk.size(), 4, cjk),
          SERVICE_ENTRY_PAST_END,
          {"北海道", "경기도", "广东省"}},
+        {"L short for the first entry", AreaReply(3, 2, two), SERVICE_ENTRY_PAST_END, {}},
+        {"code ends exactly at L, no room for the name's length",
+         AreaReply(1 + 5, 1, two),
+         SERVICE_ENTRY_PAST_END,
+         {}},
+        {"count larger than the entries received",
+         AreaReply(600, 3, two),
+         SERVICE_ENTRY_PAST_END,
+         {"北海道", "서울"}},
+        {"name runs past the bytes received",
+         AreaReply(600, 1, "\x02JP\x30short"),
+         SERVICE_ENTRY_PAST_END,
+         {}},
         {"entries past the bytes received", AreaReply(1 + many.size(), 11, many),
          SERVICE_ENTRY_PAST_END, std::vector<std::string>(10, std::string(49, 'n'))},
     };
