@@ -13,13 +13,13 @@ namespace kiro::emu {
 inline constexpr std::uint32_t BLOCK_SIZE = 4096;
 using Block = std::array<std::uint8_t, BLOCK_SIZE>;
 
-inline constexpr std::uint32_t IDENTITY_M_ADDRESS = 0xF0000;     // magic, model, service, version
-inline constexpr std::uint32_t IDENTITY_S_ADDRESS = 0xF1000;     // serial
-inline constexpr std::uint32_t FAVORITES_ADDRESS = 0xF2000;      // first of 16 favourite blocks
-inline constexpr std::uint32_t LOG_ADDRESS = 0x800000;           // 16 blocks of location log
+inline constexpr std::uint32_t IDENTITY_M_ADDRESS = 0xF0000;  // magic, model, service, version
+inline constexpr std::uint32_t IDENTITY_S_ADDRESS = 0xF1000;  // serial
+inline constexpr std::uint32_t FAVORITES_ADDRESS = 0xF2000;   // first of 16 favourite blocks
+inline constexpr std::uint32_t LOG_ADDRESS = 0x800000;        // 16 blocks of location log
 inline constexpr std::uint32_t LOG_SIZE = 0x10000;
-inline constexpr std::uint32_t COURSE_HEADER_ADDRESS = 0x3D50000; // "QZ", date at 13..18
-inline constexpr std::uint32_t COURSE_DATA_ADDRESS = 0x3D51000;   // course blocks follow
+inline constexpr std::uint32_t COURSE_HEADER_ADDRESS = 0x3D50000;  // "QZ", date at 13..18
+inline constexpr std::uint32_t COURSE_DATA_ADDRESS = 0x3D51000;    // course blocks follow
 
 // A block that an update package rewrites starts with the package entry's own head
 // ('Q', 'Z', 32-bit address), because an entry is written whole from its address.

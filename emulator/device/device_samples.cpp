@@ -1,6 +1,6 @@
-#include "emulated_device.h"
-
 #include <iterator>
+
+#include "emulated_device.h"
 
 namespace kiro::emu {
 

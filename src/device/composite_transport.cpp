@@ -1,8 +1,6 @@
 #include "device/composite_transport.h"
 
-#include "device/emulated_transport.h"
-#include "device/hid_channel.h"
-#include "device/hidapi_transport.h"
+#include <utility>
 
 namespace kiro {
 
@@ -41,22 +39,6 @@ std::unique_ptr<IHidConnection> CCompositeTransport::Open(const std::string& pat
 {
     IHidTransport* const owner = OwnerOf(path);
     return owner == nullptr ? nullptr : owner->Open(path);
-}
-
-std::unique_ptr<IHidTransport> MakeHidTransport(const CSettings& settings)
-{
-    return MakeHidTransport(settings, std::chrono::milliseconds(IO_TIMEOUT_MS));
-}
-
-std::unique_ptr<IHidTransport> MakeHidTransport(const CSettings& settings,
-                                                std::chrono::milliseconds reportTimeout)
-{
-    std::vector<std::unique_ptr<IHidTransport>> parts;
-    parts.push_back(std::make_unique<CHidapiTransport>(reportTimeout));
-    if (!settings.emulatorDir.empty()) {
-        parts.push_back(std::make_unique<CEmulatedTransport>(settings.emulatorDir, reportTimeout));
-    }
-    return std::make_unique<CCompositeTransport>(std::move(parts));
 }
 
 }  // namespace kiro

@@ -2,7 +2,7 @@
 
 #include <hidapi/hidapi.h>
 
-#include <algorithm>
+#include <utility>
 
 namespace kiro {
 
@@ -20,8 +20,8 @@ public:
     {
     }
 
-    // hidraw takes the report id in front, and strips report id 0 itself. Its write
-    // blocks until the kernel has the report; hidapi offers no time-out for it.
+    // hidraw takes the report id in front, and strips report id 0 itself. hidapi offers no
+    // time-out for a write, but the kernel's USB HID driver gives up on one after 5 s.
     bool Write(const HidReport& report) override
     {
         return hid_write(m_device.get(), report.data(), report.size()) ==

@@ -1,9 +1,9 @@
 #include "favorites/favorite_slot.h"
 
-#include "favorites/gcid.h"
-
 #include <cstdio>
 #include <cstring>
+
+#include "favorites/gcid.h"
 
 namespace kiro {
 

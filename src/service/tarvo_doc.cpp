@@ -1,6 +1,21 @@
 #include "service/tarvo_doc.h"
 
+#include <string_view>
+
 namespace kiro {
+
+namespace {
+
+// A host setting written with a trailing '/' must not double the path's own.
+WideText PageUrl(std::string_view host, std::string_view path)
+{
+    while (host.ends_with('/')) {
+        host.remove_suffix(1);
+    }
+    return Utf8ToWide(std::string(host).append(path));
+}
+
+}  // namespace
 
 CTarvoDoc::CTarvoDoc(const CDocLinks& links)
     : m_strToolVersion(GetToolVersion()), m_links(links), m_requests(links.settings)
@@ -15,14 +30,14 @@ WideText CTarvoDoc::GetToolVersion()
 WideText CTarvoDoc::GetWebSiteUrl(int language, const CSettings& settings)
 {
     switch (language) {
-    case 1:
-    case 3:
-    case 4:
-        return Utf8ToWide(settings.webIntl + "/");
-    case 2:
-        return Utf8ToWide(settings.webKr + "/");
-    default:
-        return Utf8ToWide(settings.webJp + "/");
+        case 1:
+        case 3:
+        case 4:
+            return PageUrl(settings.webIntl, "/");
+        case 2:
+            return PageUrl(settings.webKr, "/");
+        default:
+            return PageUrl(settings.webJp, "/");
     }
 }
 
@@ -32,12 +47,12 @@ WideText CTarvoDoc::GetLogPageUrl(int language, const CSettings& settings)
         return GetWebSiteUrl(language, settings);
     }
     // Only the Japanese site has the log page itself.
-    return Utf8ToWide(settings.webJp + "/mypage/PlayData/kiro/");
+    return PageUrl(settings.webJp, "/mypage/PlayData/kiro/");
 }
 
 WideText CTarvoDoc::GetToolDownloadUrl(const CSettings& settings)
 {
-    return Utf8ToWide(settings.webJp + "/dxp/kiro/update.php");
+    return PageUrl(settings.webJp, "/dxp/kiro/update.php");
 }
 
 }  // namespace kiro

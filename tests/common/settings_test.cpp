@@ -1,8 +1,8 @@
+#include "common/settings.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-
-#include "common/settings.h"
 
 namespace kiro {
 namespace {

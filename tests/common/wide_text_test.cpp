@@ -1,8 +1,8 @@
+#include "common/wide_text.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
-
-#include "common/wide_text.h"
 
 namespace kiro {
 namespace {
@@ -37,10 +37,13 @@ TEST(Utf8ToWide, EmptyAndOverlongTextsBecomeEmpty)
 
 TEST(Utf8ToWide, InvalidSequencesBecomeReplacementCharacters)
 {
-    EXPECT_EQ(Utf8ToWide("a\xFF" "b"), u"a\uFFFD" "b");
-    EXPECT_EQ(Utf8ToWide("\xE6\x9D"), u"\uFFFD");        // cut off
-    EXPECT_EQ(Utf8ToWide("\xC0\xAF"), u"\uFFFD");        // overlong
-    EXPECT_EQ(Utf8ToWide("\xED\xA0\x80"), u"\uFFFD");    // surrogate
+    EXPECT_EQ(Utf8ToWide("a\xFF"
+                         "b"),
+              u"a\uFFFD"
+              "b");
+    EXPECT_EQ(Utf8ToWide("\xE6\x9D"), u"\uFFFD");      // cut off
+    EXPECT_EQ(Utf8ToWide("\xC0\xAF"), u"\uFFFD");      // overlong
+    EXPECT_EQ(Utf8ToWide("\xED\xA0\x80"), u"\uFFFD");  // surrogate
 }
 
 TEST(WideToUtf8, RoundTripsWhatUtf8ToWideMade)

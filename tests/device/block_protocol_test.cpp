@@ -2,9 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <climits>
 #include <numeric>
-#include <thread>
 #include <vector>
 
 #include "device/request_payload.h"
@@ -180,6 +180,15 @@ TEST_F(BlockProtocolTest, RefusedWriteRequestSendsNoData)
     const emu::Block before = m_device->ReadBlock(emu::COURSE_HEADER_ADDRESS);
     auto channel = OpenChannel();
     EXPECT_EQ(WriteBlock(*channel, emu::COURSE_HEADER_ADDRESS, AllFF().data()), ERR_ACK);
+
+    // A read on the same connection is answered only after everything sent before it was
+    // taken, so any data report would show among the commands by now.
+    SetFaults({});
+    ASSERT_EQ(ReadBlock(*channel, emu::COURSE_HEADER_ADDRESS), 0);
+    const std::vector<emu::DeviceCommand> commands = m_device->Commands();
+    ASSERT_EQ(commands.size(), 2u);
+    EXPECT_EQ(commands[0].word, CMD_WRITE_BLOCK);
+    EXPECT_EQ(commands[1].word, CMD_READ_BLOCK);
     EXPECT_EQ(m_device->DataReportsReceived(), 0);
     EXPECT_EQ(m_device->ReadBlock(emu::COURSE_HEADER_ADDRESS), before);
 }
@@ -226,19 +235,25 @@ TEST_F(BlockProtocolTest, WriteOnAClosedConnectionFailsAtTheRequest)
 
 TEST_F(BlockProtocolTest, UpdateEndIsSentWithoutWaitingForAnAnswer)
 {
-    emu::DeviceFaults silent;
-    silent.silent = true;
-    SetFaults(silent);
-    auto channel = OpenChannel();
-    SendUpdateEnd(*channel);
-    SendUpdateEnd(*channel);
-    channel->Close();
-    // The device has the commands once it has served the connection to its end.
-    for (int tries = 0; tries < 200 && m_device->UpdateEndCount() < 2; ++tries) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
+    // The device never answers it: waiting for an answer would show as a 30 s time-out.
+    CEmulatedTransport patient(m_dir.Path(), std::chrono::seconds(30));
+    CHidChannel channel(patient);
+    ASSERT_TRUE(channel.Open(SocketPath()));
+    const auto start = std::chrono::steady_clock::now();
+    SendUpdateEnd(channel);
+    SendUpdateEnd(channel);
+    // The device serves a connection in order: once this read is answered it has seen both.
+    ASSERT_EQ(ReadBlock(channel, emu::IDENTITY_M_ADDRESS), 0);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
+    EXPECT_EQ(channel.m_block, m_device->ReadBlock(emu::IDENTITY_M_ADDRESS));
     EXPECT_EQ(m_device->UpdateEndCount(), 2);
-    EXPECT_EQ(m_device->DataReportsSent(), 0);
+
+    const std::vector<emu::DeviceCommand> commands = m_device->Commands();
+    ASSERT_EQ(commands.size(), 3u);
+    EXPECT_EQ(commands[0].word, CMD_UPDATE_END);
+    EXPECT_EQ(commands[0].address, 0u);
+    EXPECT_EQ(commands[1].word, CMD_UPDATE_END);
+    EXPECT_EQ(commands[2].word, CMD_READ_BLOCK);
 }
 
 struct FavoritesCase {

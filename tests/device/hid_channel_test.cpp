@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cstring>
 #include <fstream>
+#include <thread>
 
 #include "device/block_protocol.h"
 #include "device/request_payload.h"
@@ -84,6 +85,43 @@ TEST_F(HidChannelTest, ClosedConnectionIsAFailedRead)
     EXPECT_FALSE(channel.ReadReport(destination.data()));
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
     EXPECT_FALSE(channel.SendReport(destination.data()));
+}
+
+// A device that takes no more reports: once the socket's buffer is full every send waits for
+// room, and must give up at the time-out rather than block the operation for good.
+TEST_F(HidChannelTest, SendToADeviceThatStopsTakingReportsFailsAtTheTimeOut)
+{
+    const std::string path = (m_dir.Path() / "full.sock").string();
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::strncpy(address.sun_path, path.c_str(), sizeof(address.sun_path) - 1);
+    const int listener = ::socket(AF_UNIX, SOCK_SEQPACKET, 0);
+    ASSERT_EQ(::bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof(address)), 0);
+    ASSERT_EQ(::listen(listener, 1), 0);
+    int peer = -1;
+    std::thread device([&] {
+        peer = ::accept(listener, nullptr, nullptr);
+        const std::uint8_t ids[] = {0x83, 0x04, 0x50, 0x57};
+        ::send(peer, ids, sizeof ids, MSG_NOSIGNAL);
+    });
+    CHidChannel channel(m_transport);
+    const bool opened = channel.Open(path);
+    if (!opened) {
+        ::shutdown(listener, SHUT_RDWR);  // wakes the accept
+    }
+    device.join();
+    ASSERT_TRUE(opened);
+
+    const Payload request = BuildRequest(CMD_UPDATE_END);
+    int sent = 0;
+    while (sent < 100000 && channel.SendReport(request.data())) {
+        ++sent;
+    }
+    EXPECT_LT(sent, 100000);
+    SendUpdateEnd(channel);  // returns all the same
+    channel.Close();
+    ::close(peer);
+    ::close(listener);
 }
 
 TEST_F(HidChannelTest, ClosedOrNeverOpenedChannelExchangesNothing)

@@ -1,8 +1,12 @@
+#include "favorites/favorite_slot.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <optional>
+#include <string_view>
 
-#include "favorites/favorite_slot.h"
+#include "favorites/gcid.h"
 
 namespace kiro {
 namespace {
@@ -77,6 +81,40 @@ TEST(FavoriteSlot, ResetEmptiesEverything)
     EXPECT_EQ(slot.m_szDeviceStamp, DataStamp{});
     EXPECT_EQ(slot.m_szServiceStamp, DataStamp{});
     EXPECT_TRUE(slot.m_strName.empty());
+}
+
+TEST(Gcid, DisplayFormReadsBack)
+{
+    const struct {
+        std::string_view text;
+        std::optional<CGcid> gcid;
+    } cases[] = {
+        {"0081-013-0123", CGcid{81, 13, 123}},
+        {"65535-255-65535", CGcid{65535, 255, 65535}},
+        {"0000-000-0000", CGcid{}},
+        {"81-13-123", CGcid{81, 13, 123}},  // the padding is for display only
+        {"65536-0-0", std::nullopt},        // each part within its width
+        {"0-256-0", std::nullopt},
+        {"0-0-65536", std::nullopt},
+        {"0081-013", std::nullopt},
+        {"0081-013-0123-1", std::nullopt},
+        {"0081--0123", std::nullopt},
+        {"-1-013-0123", std::nullopt},
+        {"0081-+13-0123", std::nullopt},
+        {"0081-013-0123 ", std::nullopt},
+        {"0x51-013-0123", std::nullopt},
+        {"", std::nullopt},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        const std::optional<CGcid> parsed = ParseGcid(c.text);
+        ASSERT_EQ(parsed.has_value(), c.gcid.has_value());
+        if (parsed) {
+            EXPECT_EQ(parsed->n, c.gcid->n);
+            EXPECT_EQ(parsed->s, c.gcid->s);
+            EXPECT_EQ(parsed->g, c.gcid->g);
+        }
+    }
 }
 
 }  // namespace

@@ -1,9 +1,9 @@
+#include "shell/text_table.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <string_view>
-
-#include "shell/text_table.h"
 
 namespace kiro {
 namespace {
