@@ -29,24 +29,16 @@ struct Options {
 
 std::unique_ptr<EmulatedDevice> MakeDevice(const Options& options)
 {
-    if (options.imagePath.empty()) {
+    if (options.imagePath.empty() || !std::filesystem::exists(options.imagePath)) {
         return std::make_unique<EmulatedDevice>(options.profile);
     }
     std::string error;
-    if (std::filesystem::exists(options.imagePath)) {
-        auto pages = kiro::emu::LoadMemoryImage(options.imagePath, error);
-        if (!pages) {
-            std::cerr << "kiro-device-emulator: " << error << "\n";
-            return nullptr;
-        }
-        return std::make_unique<EmulatedDevice>(std::move(*pages));
-    }
-    auto device = std::make_unique<EmulatedDevice>(options.profile);
-    if (!kiro::emu::SaveMemoryImage(options.imagePath, device->Pages(), error)) {
+    auto pages = kiro::emu::LoadMemoryImage(options.imagePath, error);
+    if (!pages) {
         std::cerr << "kiro-device-emulator: " << error << "\n";
         return nullptr;
     }
-    return device;
+    return std::make_unique<EmulatedDevice>(std::move(*pages));
 }
 
 }  // namespace
@@ -88,12 +80,27 @@ int main(int argc, char** argv)
     device->SetFaults(faults);
 
     std::mutex saveMutex;
+    std::unique_ptr<kiro::emu::CMemoryImageJournal> journal;
     if (!options.imagePath.empty()) {
-        device->SetWriteListener([&](std::uint32_t, const kiro::emu::Block&) {
+        std::string error;
+        journal = kiro::emu::CMemoryImageJournal::Open(options.imagePath, device->Pages(), error);
+        if (!journal) {
+            std::cerr << "kiro-device-emulator: " << error << "\n";
+            return 1;
+        }
+        device->SetWriteListener([&](std::uint32_t address, const kiro::emu::Block&) {
+            // A block at any address touches one page, or two when it is not page-aligned.
+            const std::uint32_t first = address - address % kiro::emu::BLOCK_SIZE;
+            const std::uint32_t last = address + (kiro::emu::BLOCK_SIZE - 1);
             const std::lock_guard lock(saveMutex);
-            std::string error;
-            if (!kiro::emu::SaveMemoryImage(options.imagePath, device->Pages(), error)) {
-                std::cerr << "kiro-device-emulator: " << error << "\n";
+            for (std::uint32_t page = first;; page += kiro::emu::BLOCK_SIZE) {
+                std::string appendError;
+                if (!journal->Append(page, device->ReadBlock(page), appendError)) {
+                    std::cerr << "kiro-device-emulator: " << appendError << "\n";
+                }
+                if (page == last - last % kiro::emu::BLOCK_SIZE) {
+                    break;
+                }
             }
         });
     }

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <cstring>
 #include <fstream>
@@ -50,13 +51,12 @@ std::optional<MemoryPages> LoadMemoryImage(const std::filesystem::path& path, st
     }
     const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(file),
                                           std::istreambuf_iterator<char>()};
-    if (bytes.size() < MAGIC_SIZE || std::memcmp(bytes.data(), IMAGE_MAGIC, MAGIC_SIZE) != 0 ||
-        (bytes.size() - MAGIC_SIZE) % RECORD_SIZE != 0) {
+    if (bytes.size() < MAGIC_SIZE || std::memcmp(bytes.data(), IMAGE_MAGIC, MAGIC_SIZE) != 0) {
         error = path.string() + ": not a device memory image";
         return std::nullopt;
     }
     MemoryPages pages;
-    for (std::size_t at = MAGIC_SIZE; at < bytes.size(); at += RECORD_SIZE) {
+    for (std::size_t at = MAGIC_SIZE; at + RECORD_SIZE <= bytes.size(); at += RECORD_SIZE) {
         const std::uint32_t address = static_cast<std::uint32_t>(bytes[at]) |
                                       (static_cast<std::uint32_t>(bytes[at + 1]) << 8) |
                                       (static_cast<std::uint32_t>(bytes[at + 2]) << 16) |
@@ -97,6 +97,43 @@ bool SaveMemoryImage(const std::filesystem::path& path, const MemoryPages& pages
     if (!written || ::rename(temporary.c_str(), path.c_str()) != 0) {
         error = path.string() + ": " + std::strerror(written ? errno : savedErrno);
         ::unlink(temporary.c_str());
+        return false;
+    }
+    return true;
+}
+
+std::unique_ptr<CMemoryImageJournal> CMemoryImageJournal::Open(const std::filesystem::path& path,
+                                                               const MemoryPages& pages,
+                                                               std::string& error)
+{
+    if (!SaveMemoryImage(path, pages, error)) {
+        return nullptr;
+    }
+    const int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
+    if (fd < 0) {
+        error = path.string() + ": " + std::strerror(errno);
+        return nullptr;
+    }
+    return std::unique_ptr<CMemoryImageJournal>(new CMemoryImageJournal(path, fd));
+}
+
+CMemoryImageJournal::~CMemoryImageJournal()
+{
+    ::close(m_fd);
+}
+
+bool CMemoryImageJournal::Append(std::uint32_t pageAddress, const Block& page, std::string& error)
+{
+    std::array<std::uint8_t, RECORD_SIZE> record{};
+    for (int i = 0; i < 4; ++i) {
+        record[static_cast<std::size_t>(i)] =
+            static_cast<std::uint8_t>((pageAddress >> (8 * i)) & 0xFF);
+    }
+    std::copy(page.begin(), page.end(), record.begin() + 4);
+    // One write of the whole record: appends never interleave, and a cut-off tail is ignored
+    // when the image is loaded.
+    if (!WriteAll(m_fd, record.data(), record.size())) {
+        error = m_path.string() + ": " + std::strerror(errno);
         return false;
     }
     return true;

@@ -69,6 +69,10 @@ TEST_F(EmulatorProgramTest, ServesItsImageAndKeepsWhatIsWritten)
         CHidChannel channel(m_devices.Transport());
         ASSERT_TRUE(channel.Open(m_devices.GetPath(0)));
         ASSERT_EQ(WriteBlock(channel, emu::COURSE_HEADER_ADDRESS, header.data()), 0);
+        // A block off the page grid lands in two pages, both of which must be saved.
+        emu::Block straddling{};
+        straddling.fill(0x5A);
+        ASSERT_EQ(WriteBlock(channel, emu::COURSE_DATA_ADDRESS + 0x800, straddling.data()), 0);
     }
     EXPECT_EQ(emulator->Stop(), 0);
     EXPECT_FALSE(std::filesystem::exists(SocketPath()));
@@ -81,6 +85,16 @@ TEST_F(EmulatorProgramTest, ServesItsImageAndKeepsWhatIsWritten)
     EXPECT_EQ(device.doc.m_strCourseDataDate, u"250505");
     ASSERT_TRUE(device.doc.ReadDeviceIdentity());
     EXPECT_EQ(device.doc.m_strModel, u"EX0");
+    {
+        CHidChannel channel(m_devices.Transport());
+        ASSERT_TRUE(channel.Open(m_devices.GetPath(0)));
+        ASSERT_EQ(ReadBlock(channel, emu::COURSE_DATA_ADDRESS + 0x800), 0);
+        EXPECT_EQ(channel.m_block.front(), 0x5A);
+        EXPECT_EQ(channel.m_block.back(), 0x5A);
+        ASSERT_EQ(ReadBlock(channel, emu::COURSE_DATA_ADDRESS), 0);
+        EXPECT_EQ(channel.m_block[0x7FF], 0);
+        EXPECT_EQ(channel.m_block[0x800], 0x5A);
+    }
     EXPECT_EQ(emulator->Stop(), 0);
 }
 
