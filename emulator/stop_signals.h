@@ -1,8 +1,8 @@
 #pragma once
 
-#include <csignal>
-
 #include <pthread.h>
+
+#include <csignal>
 
 namespace kiro::emu {
 

@@ -1,7 +1,6 @@
 // kiro-service-emulator: serves the emulated update service on 127.0.0.1 until SIGINT or
 // SIGTERM. The first line on standard output is the URL, once connections are accepted.
 #include <CLI/CLI.hpp>
-
 #include <iostream>
 
 #include "service_emulator.h"

@@ -1,7 +1,6 @@
 #include "cli/cli_app.h"
 
 #include <CLI/CLI.hpp>
-
 #include <functional>
 #include <iostream>
 #include <string>
@@ -46,8 +45,9 @@ void AddGlobalOptions(CLI::App& app, CGlobalOptions& options)
 
 int RunCli(int argc, char** argv)
 {
-    CLI::App app{"kiro: keeps a Kiro golf GPS device's course data, system data and favourite "
-                 "courses current, and saves its location log."};
+    CLI::App app{
+        "kiro: keeps a Kiro golf GPS device's course data, system data and favourite "
+        "courses current, and saves its location log."};
     app.footer(kSettingsHelp);
     app.fallthrough();
     app.require_subcommand(1);
@@ -76,7 +76,8 @@ int RunCli(int argc, char** argv)
         "course", "course data of one area, downloaded and written to the device");
     course->add_option("AREA", area, "an area code as 'kiro areas' lists it, or #INDEX")
         ->required();
-    course->callback([&] { parsed.run = [&](CCliSession& s) { return RunUpdateCourse(s, area); }; });
+    course->callback(
+        [&] { parsed.run = [&](CCliSession& s) { return RunUpdateCourse(s, area); }; });
     auto* system = update->add_subcommand("system", "system data (firmware and layout)");
     system->callback([&] { parsed.run = RunUpdateSystem; });
 
@@ -93,9 +94,8 @@ int RunCli(int argc, char** argv)
         "put courses into slots (K=GCID, GCID as nnnn-sss-gggg), then download and write the "
         "course data of every slot that needs it");
     favoritesUpdate->add_option("K=GCID", assignments, "slot number and course");
-    favoritesUpdate->callback([&] {
-        parsed.run = [&](CCliSession& s) { return RunFavoritesUpdate(s, assignments); };
-    });
+    favoritesUpdate->callback(
+        [&] { parsed.run = [&](CCliSession& s) { return RunFavoritesUpdate(s, assignments); }; });
 
     std::vector<std::string> keys;
     auto* catalog = app.add_subcommand(
@@ -113,7 +113,8 @@ int RunCli(int argc, char** argv)
         "save", "save the location log to FILE (default ./kiroYYYYMMDD.kvt, local date)");
     save->add_option("FILE", file, "where to save the 65,536-byte log file");
     save->add_flag("--force,-f", force, "replace FILE if it exists");
-    save->callback([&] { parsed.run = [&](CCliSession& s) { return RunLogSave(s, file, force); }; });
+    save->callback(
+        [&] { parsed.run = [&](CCliSession& s) { return RunLogSave(s, file, force); }; });
 
     try {
         app.parse(argc, argv);

@@ -1,8 +1,7 @@
 // catalog [KEY ...]
 #include <charconv>
-#include <optional>
-
 #include <nlohmann/json.hpp>
+#include <optional>
 
 #include "cli/commands.h"
 #include "cli/exit_codes.h"
@@ -82,11 +81,12 @@ int RunCatalog(CCliSession& session, const std::vector<std::string>& keys)
         const int level = walk.Level();
         if (walk.PassesThrough(items.size())) {
             if (!json) {
-                PrintErr("Level " + std::to_string(level) + " has a single entry, passed through: " +
-                         std::to_string(items[0].m_nN) + " " + Utf8(items[0].m_strName));
+                PrintErr("Level " + std::to_string(level) +
+                         " has a single entry, passed through: " + std::to_string(items[0].m_nN) +
+                         " " + Utf8(items[0].m_strName));
             }
-            passed.push_back({{"level", level}, {"key", items[0].m_nN},
-                              {"name", Utf8(items[0].m_strName)}});
+            passed.push_back(
+                {{"level", level}, {"key", items[0].m_nN}, {"name", Utf8(items[0].m_strName)}});
             walk.SelectEntry(0);
             continue;
         }

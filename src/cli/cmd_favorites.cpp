@@ -1,9 +1,8 @@
 // favorites, favorites update [K=GCID ...]
 #include <charconv>
 #include <cstdio>
-#include <optional>
-
 #include <nlohmann/json.hpp>
+#include <optional>
 
 #include "cli/commands.h"
 #include "cli/exit_codes.h"
@@ -160,7 +159,8 @@ int RunFavoritesUpdate(CCliSession& session, const std::vector<std::string>& ass
         // EX0's limit is known only after the device is read; checked again below.
         const std::optional<CAssignment> assignment = ParseAssignment(text, LAST_SLOT);
         if (!assignment) {
-            PrintErr("Not a slot and course: '" + text + "' (expected K=nnnn-sss-gggg, K 1 to 15).");
+            PrintErr("Not a slot and course: '" + text +
+                     "' (expected K=nnnn-sss-gggg, K 1 to 15).");
             return EXIT_USAGE;
         }
         parsed.push_back(*assignment);

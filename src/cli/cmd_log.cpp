@@ -36,7 +36,8 @@ void ReportExists(const std::filesystem::path& file)
 
 int RunLogSave(CCliSession& session, const std::string& file, bool force)
 {
-    const std::filesystem::path target = file.empty() ? DefaultLogFile() : std::filesystem::path(file);
+    const std::filesystem::path target =
+        file.empty() ? DefaultLogFile() : std::filesystem::path(file);
     const EFileReplace replace = force ? EFileReplace::Allow : EFileReplace::Refuse;
     std::error_code ignored;
     if (!force && std::filesystem::exists(target, ignored)) {
@@ -56,8 +57,8 @@ int RunLogSave(CCliSession& session, const std::string& file, bool force)
     {
         CProgressPrinter printer(session.Text(34), StderrIsTerminal(),
                                  [] { return std::uint64_t{LOG_SIZE}; });
-        outcome = LogReadThread(CLogReadJob{session.Devices(), log}, cancel, printer,
-                                session.Alerts());
+        outcome =
+            LogReadThread(CLogReadJob{session.Devices(), log}, cancel, printer, session.Alerts());
     }
     if (outcome == WM_LOG_READ_CANCELLED) {
         PrintErr(session.Text(TEXT_ABORTED));

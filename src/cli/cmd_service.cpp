@@ -41,7 +41,8 @@ int RunAreas(CCliSession& session)
     if (session.Options().json) {
         nlohmann::json list = nlohmann::json::array();
         for (std::size_t i = 0; i < areas.size(); ++i) {
-            list.push_back({{"index", i}, {"code", Utf8(areas[i].m_strCode)},
+            list.push_back({{"index", i},
+                            {"code", Utf8(areas[i].m_strCode)},
                             {"name", Utf8(areas[i].m_strName)}});
         }
         PrintJson({{"areas", list}});

@@ -66,10 +66,9 @@ int RunUpdateCourse(CCliSession& session, const std::string& area)
         index = 0;
     }
     const CAreaList& chosen = doc.m_arrAreaList[static_cast<std::size_t>(*index)];
-    const std::string plan = "Update: golf course data of area " + Utf8(chosen.m_strCode) +
-                             " (" + Utf8(chosen.m_strName) + "); device " +
-                             Utf8(doc.m_strModel) + ", course data of " +
-                             Utf8(doc.m_strCourseDataDate) + ".";
+    const std::string plan = "Update: golf course data of area " + Utf8(chosen.m_strCode) + " (" +
+                             Utf8(chosen.m_strName) + "); device " + Utf8(doc.m_strModel) +
+                             ", course data of " + Utf8(doc.m_strCourseDataDate) + ".";
     if (const int status = ConfirmUpdate(session, plan); status != EXIT_OK) {
         return status;
     }
@@ -89,9 +88,8 @@ int RunUpdateSystem(CCliSession& session)
     }
     CTarvoDoc& doc = session.Doc();
     const std::string plan = "Update: system data (firmware and layout) for model " +
-                             Utf8(doc.m_strModel) + ", service code " +
-                             Utf8(doc.m_strServiceCode) + "; device version " +
-                             Utf8(doc.m_strDeviceVersion) + ", newest " +
+                             Utf8(doc.m_strModel) + ", service code " + Utf8(doc.m_strServiceCode) +
+                             "; device version " + Utf8(doc.m_strDeviceVersion) + ", newest " +
                              Utf8(doc.m_strLatestSystemVersion) + ".";
     if (const int status = ConfirmUpdate(session, plan); status != EXIT_OK) {
         return status;

@@ -1,9 +1,9 @@
 #include "cli/signal_cancel.h"
 
+#include <pthread.h>
+
 #include <csignal>
 #include <ctime>
-
-#include <pthread.h>
 
 namespace kiro::cli {
 

@@ -1,9 +1,9 @@
 #include "cli/terminal.h"
 
+#include <unistd.h>
+
 #include <cstdio>
 #include <iostream>
-
-#include <unistd.h>
 
 namespace kiro::cli {
 

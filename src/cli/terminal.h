@@ -12,8 +12,14 @@ bool StderrIsTerminal();
 // Writes UTF-8 text and a newline.
 void PrintOut(const std::string& line);
 void PrintErr(const std::string& line);
-inline void PrintOut(const WideText& line) { PrintOut(WideToUtf8(line)); }
-inline void PrintErr(const WideText& line) { PrintErr(WideToUtf8(line)); }
+inline void PrintOut(const WideText& line)
+{
+    PrintOut(WideToUtf8(line));
+}
+inline void PrintErr(const WideText& line)
+{
+    PrintErr(WideToUtf8(line));
+}
 
 // Asks on the terminal; true only for an answer starting with y or Y.
 bool AskYesNo(const std::string& question);

@@ -120,8 +120,8 @@ int RunPackageUpdate(CCliSession& session)
     CProgressPrinter printer(session.Text(TEXT_WRITE), terminal,
                              [&package] { return std::uint64_t{package.Size()}; });
     CWriteMessages messages(session, printer);
-    const CPackageWriteJob job{session.Devices(), clock,          package.Data(),
-                               package.Size(),    doc.m_nUpdateType, clock.Now()};
+    const CPackageWriteJob job{session.Devices(), clock,      package.Data(), package.Size(),
+                               doc.m_nUpdateType, clock.Now()};
     outcome = PackageWriteThread(job, cancel, printer, session.Alerts(), messages);
     printer.Finish();
     if (outcome == WM_WRITE_DONE) {

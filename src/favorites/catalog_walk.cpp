@@ -32,26 +32,37 @@ bool CCatalogWalk::PassesThrough(std::size_t count) const
 
 bool CCatalogWalk::SelectEntry(std::size_t index)
 {
-    if (index >= m_doc.m_arrItemList.size() || m_nLevel < FIRST_LEVEL ||
-        m_nLevel > COURSE_LEVEL) {
+    if (index >= m_doc.m_arrItemList.size() || m_nLevel < FIRST_LEVEL || m_nLevel > COURSE_LEVEL) {
         return false;
     }
     const CItemList& entry = m_doc.m_arrItemList[index];
     switch (m_nLevel) {
-    case 1: m_doc.m_nAreaIndex = Low8(entry.m_nN); break;
-    case 2: m_doc.m_nSelN = entry.m_nN; break;
-    case 3: m_doc.m_nSelR = Low8(entry.m_nN); break;
-    case 4: m_doc.m_nSelS = Low8(entry.m_nN); break;
-    case 5: m_doc.m_nSelIl = Low8(entry.m_nN); break;
-    case 6: m_doc.m_nSelI = Low8(entry.m_nN); break;
-    default:
-        // The course's own n and s replace what levels 2 and 4 chose.
-        m_doc.m_nSelN = entry.m_nN;
-        m_doc.m_nSelS = entry.m_nS;
-        m_doc.m_nSelG = entry.m_nG;
-        m_doc.m_strSelName = entry.m_strName;
-        m_nLevel = 0;
-        return true;
+        case 1:
+            m_doc.m_nAreaIndex = Low8(entry.m_nN);
+            break;
+        case 2:
+            m_doc.m_nSelN = entry.m_nN;
+            break;
+        case 3:
+            m_doc.m_nSelR = Low8(entry.m_nN);
+            break;
+        case 4:
+            m_doc.m_nSelS = Low8(entry.m_nN);
+            break;
+        case 5:
+            m_doc.m_nSelIl = Low8(entry.m_nN);
+            break;
+        case 6:
+            m_doc.m_nSelI = Low8(entry.m_nN);
+            break;
+        default:
+            // The course's own n and s replace what levels 2 and 4 chose.
+            m_doc.m_nSelN = entry.m_nN;
+            m_doc.m_nSelS = entry.m_nS;
+            m_doc.m_nSelG = entry.m_nG;
+            m_doc.m_strSelName = entry.m_strName;
+            m_nLevel = 0;
+            return true;
     }
     ++m_nLevel;
     return true;

@@ -15,18 +15,18 @@ public:
     // The script address: settings.updateUrl + "/kiro/index2.php".
     explicit CRequestForms(const CSettings& settings);
 
-    std::string VersionRequest() const;                                          // md=1
+    std::string VersionRequest() const;  // md=1
     std::string SystemPackageRequest(const WideText& model,
-                                     const WideText& serviceCode) const;         // md=3
+                                     const WideText& serviceCode) const;  // md=3
     std::string CoursePackageRequest(const WideText& model, const WideText& areaCode,
-                                     const WideText& courseDataDate) const;      // md=4
+                                     const WideText& courseDataDate) const;  // md=4
     std::string CourseNameRequest(int language, std::uint16_t n, std::uint8_t s,
-                                  std::uint16_t g) const;                        // md=5
+                                  std::uint16_t g) const;  // md=5
     // "%s?l=%d" + suffix; the suffix comes from CatalogSuffix.
     std::string CatalogRequest(int language, const std::string& suffix) const;  // md 6-12
     std::string FavoritesPackageRequest(const WideText& model,
-                                        const WideText& updateCodes) const;      // md=13
-    std::string AreaListRequest(int language) const;                             // md=14
+                                        const WideText& updateCodes) const;  // md=13
+    std::string AreaListRequest(int language) const;                         // md=14
 
 private:
     std::string m_strScript;

@@ -25,7 +25,7 @@ struct CDocLinks {
     IAlertSink& alerts;       // the application-title message boxes
     IHttpClient& http;        // one exchange per request
     const CSettings& settings;
-    const int& language;      // the run's language index, 0 to 4
+    const int& language;  // the run's language index, 0 to 4
 };
 
 // The one document: what the device and the service returned, and the user's choices.

@@ -6,10 +6,9 @@
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "device_socket_server.h"
 #include "emulated_device.h"
@@ -130,9 +129,11 @@ TEST_F(KiroCli, DeviceCommandsNeedExactlyOneDevice)
     EXPECT_EQ(Json(Kiro({"--json", "devices"}))["count"], 2);
 
     DetachAll();
-    for (const auto& args : std::vector<std::vector<std::string>>{
-             {"info"}, {"log", "save", (m_dir.Path() / "x.kvt").string()}, {"favorites"},
-             {"--yes", "update", "system"}}) {
+    for (const auto& args :
+         std::vector<std::vector<std::string>>{{"info"},
+                                               {"log", "save", (m_dir.Path() / "x.kvt").string()},
+                                               {"favorites"},
+                                               {"--yes", "update", "system"}}) {
         const ChildResult none = Kiro(args);
         EXPECT_EQ(none.exitCode, 3) << args.back() << ": " << none.err;
     }
@@ -189,16 +190,15 @@ TEST_F(KiroCli, CourseUpdateWritesTheAreasPackage)
     const ChildResult result = Kiro({"--yes", "update", "course", code});
     ASSERT_EQ(result.exitCode, 0) << result.err;
     EXPECT_TRUE(Contains(result.err, "Complete")) << result.err;
-    EXPECT_EQ(CountRequests(m_service.RequestLog(),
-                            "md=4&mdl=STD&ga=" + code + "&udate=170401"), 1);
+    EXPECT_EQ(CountRequests(m_service.RequestLog(), "md=4&mdl=STD&ga=" + code + "&udate=170401"),
+              1);
     EXPECT_EQ(CourseDate(), m_service.NewestCourseDate());
 
     // Updating again by index, --yes after the command: the service sends an empty package,
     // which changes nothing.
     const ChildResult again = Kiro({"update", "course", "#1", "--yes"});
     EXPECT_EQ(again.exitCode, 0) << again.err;
-    EXPECT_EQ(CountRequests(m_service.RequestLog(),
-                            "&udate=" + m_service.NewestCourseDate()), 1);
+    EXPECT_EQ(CountRequests(m_service.RequestLog(), "&udate=" + m_service.NewestCourseDate()), 1);
 }
 
 TEST_F(KiroCli, RefusedAreasAndMissingConfirmationRequestNothing)
@@ -314,8 +314,9 @@ TEST_F(KiroCli, LogSaveWritesTheLogAreaAndNeverReplacesWithoutForce)
     const std::vector<std::uint8_t> area = Device().ReadMemory(emu::LOG_ADDRESS, emu::LOG_SIZE);
     const std::string bytes = ReadFile(file);
     ASSERT_EQ(bytes.size(), 65536u);
-    EXPECT_TRUE(std::equal(area.begin(), area.end(), bytes.begin(),
-                           [](std::uint8_t a, char b) { return a == static_cast<std::uint8_t>(b); }));
+    EXPECT_TRUE(std::equal(area.begin(), area.end(), bytes.begin(), [](std::uint8_t a, char b) {
+        return a == static_cast<std::uint8_t>(b);
+    }));
 
     std::ofstream(file, std::ios::binary | std::ios::trunc) << "keep me";
     const ChildResult refused = Kiro({"log", "save", file.string()});

@@ -1,6 +1,6 @@
-#include <gtest/gtest.h>
-
 #include "main_screen/main_screen_rules.h"
+
+#include <gtest/gtest.h>
 
 namespace kiro {
 namespace {
@@ -12,8 +12,8 @@ TEST(ToolVersion, OnlyTheFirstTwoFieldsDecide)
         bool outdated;
     };
     const Case cases[] = {
-        {u"1.3.0.2", false}, {u"1.3.9.9", false}, {u"1.3", false},   {u"1.4.0.0", true},
-        {u"1.2.0.2", true},  {u"2.3.0.2", true},  {u"13", true},     {u"", true},
+        {u"1.3.0.2", false}, {u"1.3.9.9", false}, {u"1.3", false},     {u"1.4.0.0", true},
+        {u"1.2.0.2", true},  {u"2.3.0.2", true},  {u"13", true},       {u"", true},
         {u"1.03.0.2", true}, {u"1.3.", false},    {u"1.3a.0.2", true},
     };
     for (const auto& c : cases) {

@@ -99,8 +99,7 @@ ChildResult RunChild(const std::vector<std::string>& argv, const ChildOptions& o
     std::vector<char*> argp = Pointers(args);
     std::vector<char*> envp = Pointers(env);
     pid_t pid = 0;
-    const int spawned =
-        posix_spawn(&pid, argp[0], &actions, nullptr, argp.data(), envp.data());
+    const int spawned = posix_spawn(&pid, argp[0], &actions, nullptr, argp.data(), envp.data());
     posix_spawn_file_actions_destroy(&actions);
     if (spawned != 0) {
         throw std::runtime_error("cannot start " + argv[0] + ": " + std::strerror(spawned));
