@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <limits>
 #include <map>
+#include <ostream>
 #include <vector>
 
 #include "write_fixture.h"
@@ -18,6 +19,11 @@ struct MinutesCase {
     std::uint64_t elapsed;
     int minutes;
 };
+
+void PrintTo(const MinutesCase& c, std::ostream* out)
+{
+    *out << c.done << " of " << c.total << " after " << c.elapsed << " s";
+}
 
 class RemainingMinutesTest : public testing::TestWithParam<MinutesCase> {};
 
