@@ -60,31 +60,31 @@ bool IsSixDigits(const std::string& text)
 }
 
 // A key that a list request names, its largest value and where it goes.
-struct ListKeySpec {
+struct ListKeyField {
     const char* name;
     unsigned max;
     void (*store)(ListKeys&, unsigned);
 };
 
-const std::vector<ListKeySpec>* ListKeySpecs(int md)
+const std::vector<ListKeyField>* ListKeyFields(int md)
 {
-    static const ListKeySpec a{"a", 0xFF,
+    static const ListKeyField a{"a", 0xFF,
                                [](ListKeys& k, unsigned v) { k.a = static_cast<std::uint8_t>(v); }};
-    static const ListKeySpec n{
+    static const ListKeyField n{
         "n", 0xFFFF, [](ListKeys& k, unsigned v) { k.n = static_cast<std::uint16_t>(v); }};
-    static const ListKeySpec r{"r", 0xFF,
+    static const ListKeyField r{"r", 0xFF,
                                [](ListKeys& k, unsigned v) { k.r = static_cast<std::uint8_t>(v); }};
-    static const ListKeySpec s{"s", 0xFF,
+    static const ListKeyField s{"s", 0xFF,
                                [](ListKeys& k, unsigned v) { k.s = static_cast<std::uint8_t>(v); }};
-    static const ListKeySpec il{
+    static const ListKeyField il{
         "il", 0xFF, [](ListKeys& k, unsigned v) { k.il = static_cast<std::uint8_t>(v); }};
-    static const ListKeySpec i{"i", 0xFF,
+    static const ListKeyField i{"i", 0xFF,
                                [](ListKeys& k, unsigned v) { k.i = static_cast<std::uint8_t>(v); }};
-    static const std::map<int, std::vector<ListKeySpec>> specs = {
+    static const std::map<int, std::vector<ListKeyField>> fields = {
         {6, {}}, {7, {a}}, {8, {n}}, {9, {n, r}}, {10, {n}}, {11, {n, il}}, {12, {n, s, i}},
     };
-    const auto it = specs.find(md);
-    return it == specs.end() ? nullptr : &it->second;
+    const auto it = fields.find(md);
+    return it == fields.end() ? nullptr : &it->second;
 }
 
 }  // namespace
@@ -164,17 +164,17 @@ std::optional<ScriptReply> UpdateScript::ItemList(int md, const QueryParams& que
     if (!language) {
         return std::nullopt;
     }
-    const std::vector<ListKeySpec>* specs = ListKeySpecs(md);
-    if (specs == nullptr) {
+    const std::vector<ListKeyField>* fields = ListKeyFields(md);
+    if (fields == nullptr) {
         return std::nullopt;
     }
     ListKeys keys;
-    for (const ListKeySpec& spec : *specs) {
-        const auto value = Number(query, spec.name, spec.max);
+    for (const ListKeyField& field : *fields) {
+        const auto value = Number(query, field.name, field.max);
         if (!value) {
             return std::nullopt;
         }
-        spec.store(keys, *value);
+        field.store(keys, *value);
     }
     return ScriptReply{ListReply(GetCatalogue()->List(md, keys), *language), true};
 }
