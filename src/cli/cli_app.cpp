@@ -13,17 +13,21 @@ namespace kiro::cli {
 
 namespace {
 
-constexpr const char* kSettingsHelp = R"(Settings (environment variables):
+constexpr const char* kSettingsHelp = R"(Options for every command, before or after it:
+  --lang N  0 Japanese, 1 English (default), 2 Korean, 3 simplified, 4 traditional Chinese
+  --json    one JSON object of results on standard output; progress stays on standard error
+  --yes     update without asking (needed when standard input is not a terminal)
+
+Settings (environment variables):
   KIRO_UPDATE_URL    update host: scheme, host and optional port; the tool appends
                      /kiro/index2.php (default: the maker's update host, over https)
-  KIRO_WEB_JP, KIRO_WEB_KR, KIRO_WEB_INTL
-                     the maker's Japanese, Korean and international web hosts
+  KIRO_WEB_JP        the maker's Japanese web host, which holds the tool-download page
   KIRO_EMULATOR_DIR  folder of emulated devices (*.sock); unset: real devices only
   http_proxy, https_proxy, no_proxy
                      proxies for the update host
 
 Exit codes: 0 success, 1 the operation failed, 2 usage error, 3 no device or more than one,
-4 the tool is outdated, 130 cancelled (Ctrl-C).)";
+4 the tool is outdated, 130 cancelled (Ctrl-C; a second Ctrl-C ends the tool at once).)";
 
 struct CParsed {
     CGlobalOptions options;
@@ -47,7 +51,8 @@ int RunCli(int argc, char** argv)
 {
     CLI::App app{
         "kiro: keeps a Kiro golf GPS device's course data, system data and favourite "
-        "courses current, and saves its location log."};
+        "courses current, and saves its location log.",
+        "kiro"};
     app.footer(kSettingsHelp);
     app.fallthrough();
     app.require_subcommand(1);

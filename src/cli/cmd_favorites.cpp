@@ -16,6 +16,11 @@ namespace kiro::cli {
 namespace {
 
 constexpr int TEXT_COMMUNICATION_FAILURE = 10;
+constexpr int TEXT_FAVORITES = 30;
+constexpr int TEXT_SLOT = 43;
+constexpr int TEXT_GOLF_COURSE = 44;
+constexpr int TEXT_UPDATE = 45;
+constexpr int TEXT_NEEDS_UPDATE = 47;
 constexpr int FIRST_SLOT = 1;
 constexpr int LAST_SLOT = 15;
 
@@ -83,19 +88,20 @@ void PrintSlots(CCliSession& session)
         PrintJson({{"model", Utf8(doc.m_strModel)}, {"slots", slots}});
         return;
     }
-    PrintOut(session.Text(43) + "  " + session.Text(45) + "  GCID           " + session.Text(44));
+    PrintOut(session.Text(TEXT_SLOT) + "  " + session.Text(TEXT_UPDATE) + "  GCID           " +
+             session.Text(TEXT_GOLF_COURSE));
     for (int k = FIRST_SLOT; k <= shown; ++k) {
         const CFavoriteSlot& slot = doc.m_arrFavoriteSlots[static_cast<std::size_t>(k)];
         std::string line = SlotNumber(k);
         if (IsFilled(slot)) {
             const std::string gcid = Utf8(slot.GetGcidText());
-            line += std::string("    ") + (slot.NeedsUpdate() ? "*" : " ") + "     " + gcid +
+            line += std::string("    ") + (slot.NeedsUpdate() ? "*" : " ") + "       " + gcid +
                     std::string(gcid.size() < 15 ? 15 - gcid.size() : 1, ' ') +
                     Utf8(slot.m_strName);
         }
         PrintOut(line);
     }
-    PrintErr("* " + session.Text(47));
+    PrintErr("* " + session.Text(TEXT_NEEDS_UPDATE));
 }
 
 struct CAssignment {
@@ -123,22 +129,31 @@ std::optional<CAssignment> ParseAssignment(const std::string& text, int shown)
 }
 
 // Puts a course into a slot as the selection dialog would, with its name from the service.
-bool PutCourse(CTarvoDoc& doc, const CAssignment& assignment)
+// A GCID that the service names no course for is refused: the dialog offers only courses
+// of the catalogue, and a slot must not be filled with one the service cannot supply.
+int PutCourse(CCliSession& session, const CAssignment& assignment)
 {
+    CTarvoDoc& doc = session.Doc();
     CFavoriteSlot& slot = doc.m_arrFavoriteSlots[static_cast<std::size_t>(assignment.slot)];
     slot.Reset();
     slot.m_nN = assignment.gcid.n;
     slot.m_nS = assignment.gcid.s;
     slot.m_nG = assignment.gcid.g;
     if (!doc.LoadSlotCourseInfo(assignment.slot)) {
-        return false;
+        PrintErr(session.Text(TEXT_COMMUNICATION_FAILURE));
+        return EXIT_FAILED;
+    }
+    if (slot.m_strName.empty()) {
+        PrintErr("The service names no course " + Utf8(FormatGcid(assignment.gcid)) +
+                 ": 'kiro catalog' lists the courses.");
+        return EXIT_USAGE;
     }
     doc.m_nSelN = assignment.gcid.n;
     doc.m_nSelS = assignment.gcid.s;
     doc.m_nSelG = assignment.gcid.g;
     doc.m_strSelName = slot.m_strName;
     doc.SetSlotCourse(assignment.slot);
-    return true;
+    return EXIT_OK;
 }
 
 }  // namespace
@@ -175,9 +190,8 @@ int RunFavoritesUpdate(CCliSession& session, const std::vector<std::string>& ass
                      std::to_string(ShownSlotCount(doc)) + " only.");
             return EXIT_USAGE;
         }
-        if (!PutCourse(doc, assignment)) {
-            PrintErr(session.Text(TEXT_COMMUNICATION_FAILURE));
-            return EXIT_FAILED;
+        if (const int status = PutCourse(session, assignment); status != EXIT_OK) {
+            return status;
         }
     }
     std::string slots;
@@ -195,7 +209,8 @@ int RunFavoritesUpdate(CCliSession& session, const std::vector<std::string>& ass
         }
         return EXIT_OK;
     }
-    const std::string plan = "Update: course data of the favourite slots" + slots;
+    const std::string plan = session.Text(TEXT_FAVORITES) + " (" + Utf8(doc.m_strModel) +
+                             "): " + session.Text(TEXT_NEEDS_UPDATE) + slots;
     if (const int status = ConfirmUpdate(session, plan); status != EXIT_OK) {
         return status;
     }

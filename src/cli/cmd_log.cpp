@@ -1,6 +1,7 @@
 // log save [FILE]
 #include <ctime>
 #include <filesystem>
+#include <string>
 #include <system_error>
 
 #include "cli/commands.h"
@@ -19,6 +20,7 @@ namespace {
 
 constexpr int TEXT_ABORTED = 6;
 constexpr int TEXT_COMPLETE = 7;
+constexpr int TEXT_ACQUIRING = 34;
 constexpr int TEXT_LOADING_LOG = 52;
 
 std::filesystem::path DefaultLogFile()
@@ -32,6 +34,21 @@ void ReportExists(const std::filesystem::path& file)
     PrintErr(file.string() + " exists; add --force to replace it.");
 }
 
+// Why no file can be made under that name, found before the device is read; empty when
+// nothing speaks against it.
+std::string CannotCreate(const std::filesystem::path& file)
+{
+    std::error_code ignored;
+    if (std::filesystem::is_directory(file, ignored)) {
+        return file.string() + " is a folder.";
+    }
+    const std::filesystem::path folder = file.parent_path().empty() ? "." : file.parent_path();
+    if (!std::filesystem::is_directory(folder, ignored)) {
+        return "No folder " + folder.string() + ".";
+    }
+    return {};
+}
+
 }  // namespace
 
 int RunLogSave(CCliSession& session, const std::string& file, bool force)
@@ -39,6 +56,11 @@ int RunLogSave(CCliSession& session, const std::string& file, bool force)
     const std::filesystem::path target =
         file.empty() ? DefaultLogFile() : std::filesystem::path(file);
     const EFileReplace replace = force ? EFileReplace::Allow : EFileReplace::Refuse;
+    if (const std::string reason = CannotCreate(target); !reason.empty()) {
+        PrintErr(LogSaveErrorText(EFileWriteResult::CreateFailed));
+        PrintErr(reason);
+        return EXIT_FAILED;
+    }
     std::error_code ignored;
     if (!force && std::filesystem::exists(target, ignored)) {
         // Said before the device is read; the save itself refuses again if one appears.
@@ -55,7 +77,7 @@ int RunLogSave(CCliSession& session, const std::string& file, bool force)
     PrintErr(session.Text(TEXT_LOADING_LOG));
     EPostedMessage outcome = WM_NONE;
     {
-        CProgressPrinter printer(session.Text(34), StderrIsTerminal(),
+        CProgressPrinter printer(session.Text(TEXT_ACQUIRING), StderrIsTerminal(),
                                  [] { return std::uint64_t{LOG_SIZE}; });
         outcome =
             LogReadThread(CLogReadJob{session.Devices(), log}, cancel, printer, session.Alerts());

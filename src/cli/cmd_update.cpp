@@ -12,6 +12,12 @@ namespace kiro::cli {
 
 namespace {
 
+constexpr int TEXT_COURSE_UPDATE = 21;
+constexpr int TEXT_AREA = 24;
+constexpr int TEXT_SYSTEM_UPDATE = 25;
+constexpr int TEXT_LATEST = 28;
+constexpr int TEXT_CURRENT = 29;
+
 // AREA is "#INDEX" or an area code exactly as listed.
 std::optional<int> FindArea(const std::vector<CAreaList>& areas, const std::string& area)
 {
@@ -66,9 +72,10 @@ int RunUpdateCourse(CCliSession& session, const std::string& area)
         index = 0;
     }
     const CAreaList& chosen = doc.m_arrAreaList[static_cast<std::size_t>(*index)];
-    const std::string plan = "Update: golf course data of area " + Utf8(chosen.m_strCode) + " (" +
-                             Utf8(chosen.m_strName) + "); device " + Utf8(doc.m_strModel) +
-                             ", course data of " + Utf8(doc.m_strCourseDataDate) + ".";
+    const std::string plan = session.Text(TEXT_COURSE_UPDATE) + " (" + Utf8(doc.m_strModel) +
+                             ")\n  " + session.Text(TEXT_AREA) + ": " + Utf8(chosen.m_strCode) +
+                             " " + Utf8(chosen.m_strName) + "\n  " + session.Text(TEXT_CURRENT) +
+                             " " + Utf8(doc.m_strCourseDataDate);
     if (const int status = ConfirmUpdate(session, plan); status != EXIT_OK) {
         return status;
     }
@@ -87,10 +94,10 @@ int RunUpdateSystem(CCliSession& session)
         return status;
     }
     CTarvoDoc& doc = session.Doc();
-    const std::string plan = "Update: system data (firmware and layout) for model " +
-                             Utf8(doc.m_strModel) + ", service code " + Utf8(doc.m_strServiceCode) +
-                             "; device version " + Utf8(doc.m_strDeviceVersion) + ", newest " +
-                             Utf8(doc.m_strLatestSystemVersion) + ".";
+    const std::string plan = session.Text(TEXT_SYSTEM_UPDATE) + " (" + Utf8(doc.m_strModel) + " " +
+                             Utf8(doc.m_strServiceCode) + ")\n  " + session.Text(TEXT_CURRENT) +
+                             " " + Utf8(doc.m_strDeviceVersion) + "\n  " +
+                             session.Text(TEXT_LATEST) + " " + Utf8(doc.m_strLatestSystemVersion);
     if (const int status = ConfirmUpdate(session, plan); status != EXIT_OK) {
         return status;
     }

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <string>
+#include <utility>
 
 namespace kiro::cli {
 
@@ -52,9 +53,9 @@ void CProgressPrinter::SetProgress(int position)
     }
 }
 
-void CProgressPrinter::SetRemainingMinutes(int minutes)
+void CProgressPrinter::SetRemaining(std::string text)
 {
-    m_nMinutes = minutes;
+    m_strRemaining = std::move(text);
     if (m_bTerminal && m_nPosition >= 0) {
         Draw();
     }
@@ -77,8 +78,8 @@ void CProgressPrinter::Draw()
     if (total > 0) {
         line += "  " + FormatBytes(done) + " / " + FormatBytes(total);
     }
-    if (m_nMinutes >= 0) {
-        line += "  ~" + std::to_string(m_nMinutes) + " min";
+    if (!m_strRemaining.empty()) {
+        line += "  " + m_strRemaining;
     }
     if (m_bTerminal) {
         std::fprintf(stderr, "\r\033[K%s", line.c_str());

@@ -9,7 +9,7 @@
 namespace kiro::cli {
 
 // Shows one stage's progress on standard error: on a terminal one line redrawn in place with
-// a bar, percent, bytes and the remaining minutes; otherwise one line per 10 %.
+// a bar, percent, bytes and the remaining time; otherwise one line per 10 %.
 class CProgressPrinter : public IProgressSink {
 public:
     // totalBytes is asked for on each report, since a download learns its size as it goes.
@@ -19,7 +19,8 @@ public:
     CProgressPrinter& operator=(const CProgressPrinter&) = delete;
 
     void SetProgress(int position) override;
-    void SetRemainingMinutes(int minutes);
+    // The remaining time as the user reads it, shown at the end of the line from now on.
+    void SetRemaining(std::string text);
     // Ends the stage's line.
     void Finish();
 
@@ -31,7 +32,7 @@ private:
     std::function<std::uint64_t()> m_totalBytes;
     int m_nPosition = -1;
     int m_nLastDecile = -1;
-    int m_nMinutes = -1;
+    std::string m_strRemaining;
     bool m_bOpen = false;
 };
 

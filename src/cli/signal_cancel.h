@@ -7,8 +7,10 @@
 
 namespace kiro::cli {
 
-// While alive, SIGINT and SIGTERM do not end the process: they set the cancel flag that the
-// running operation polls, so a cancel takes the same path as the desktop's Cancel button.
+// While alive, SIGINT and SIGTERM do not end the process: the first sets the cancel flag that
+// the running operation polls, so a cancel takes the same path as the desktop's Cancel button.
+// A second one ends the process at once with EXIT_CANCELLED, for an operation stuck in a
+// wait that it only leaves at its time-out (a stalled download waits up to a minute).
 // The signals are blocked in every thread started afterwards and taken by one waiting thread.
 class CSignalCancel {
 public:
@@ -17,10 +19,9 @@ public:
     CSignalCancel(const CSignalCancel&) = delete;
     CSignalCancel& operator=(const CSignalCancel&) = delete;
 
-    bool Signalled() const { return m_bSignalled.load(std::memory_order_acquire); }
-
 private:
     void Wait();
+    void Take();
 
     CancelFlag& m_flag;
     std::atomic<bool> m_bStop{false};

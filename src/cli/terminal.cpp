@@ -37,6 +37,7 @@ bool AskYesNo(const std::string& question)
     std::fflush(stderr);
     std::string answer;
     if (!std::getline(std::cin, answer)) {
+        std::fputc('\n', stderr);  // end of input leaves the cursor after the question
         return false;
     }
     return !answer.empty() && (answer[0] == 'y' || answer[0] == 'Y');

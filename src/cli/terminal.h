@@ -21,7 +21,7 @@ inline void PrintErr(const WideText& line)
     PrintErr(WideToUtf8(line));
 }
 
-// Asks on the terminal; true only for an answer starting with y or Y.
+// Asks on the terminal ("QUESTION [y/N] "); true only for an answer starting with y or Y.
 bool AskYesNo(const std::string& question);
 
 }  // namespace kiro::cli

@@ -1,13 +1,15 @@
 #include "cli/update_runner.h"
 
-#include <cstdio>
+#include <cstdint>
 #include <optional>
+#include <string>
 
 #include "cli/exit_codes.h"
 #include "cli/progress_printer.h"
 #include "cli/signal_cancel.h"
 #include "cli/terminal.h"
 #include "common/clock.h"
+#include "update/package_archive.h"
 #include "update/package_buffer.h"
 #include "update/package_download.h"
 #include "update/package_request.h"
@@ -27,6 +29,7 @@ constexpr int TEXT_WRITE_FAILED = 14;
 constexpr int TEXT_REMAINING = 15;
 constexpr int TEXT_DOWNLOAD = 38;
 constexpr int TEXT_WRITE = 39;
+constexpr int TEXT_UPDATE = 45;
 
 // WM_REMAINING_TIME goes to the progress line; WM_WRITE_CANCELLED gets its text at once,
 // before the failure that follows it, as on the form.
@@ -40,10 +43,7 @@ public:
     void Post(EPostedMessage message, int wParam) override
     {
         if (message == WM_REMAINING_TIME) {
-            m_printer.SetRemainingMinutes(wParam);
-            if (!StderrIsTerminal()) {
-                PrintErr(FormatRemaining(wParam));
-            }
+            m_printer.SetRemaining(FormatRemaining(wParam));
         } else if (message == WM_WRITE_CANCELLED) {
             m_printer.Finish();
             m_bCancelled = true;
@@ -69,6 +69,21 @@ private:
     bool m_bCancelled = false;
 };
 
+// The bytes the write stage puts on the device: the entries' uncompressed sizes, which the
+// write bar counts in. 0 when the archive cannot be read; the write stage then says why.
+std::uint64_t ImageBytes(const CPackageBuffer& package)
+{
+    CPackageArchive archive;
+    if (!archive.Open(package.Data(), package.Size())) {
+        return 0;
+    }
+    std::uint64_t total = 0;
+    for (std::uint64_t i = 0; i < archive.EntryCount(); ++i) {
+        total += archive.EntrySize(i).value_or(0);
+    }
+    return total;
+}
+
 }  // namespace
 
 int ConfirmUpdate(CCliSession& session, const std::string& plan)
@@ -81,32 +96,29 @@ int ConfirmUpdate(CCliSession& session, const std::string& plan)
         PrintErr("Not a terminal: add --yes to update without being asked.");
         return EXIT_USAGE;
     }
-    return AskYesNo("Update the device now?") ? EXIT_OK : EXIT_CANCELLED;
+    if (!AskYesNo(session.Text(TEXT_UPDATE) + "?")) {
+        PrintErr(session.Text(TEXT_ABORTED));
+        return EXIT_CANCELLED;
+    }
+    return EXIT_OK;
 }
 
-int RunPackageUpdate(CCliSession& session)
+namespace {
+
+// The download stage; EXIT_OK with the package in `package`.
+int DownloadPackage(CCliSession& session, const std::string& url, const CancelFlag& cancel,
+                    CPackageBuffer& package)
 {
-    CTarvoDoc& doc = session.Doc();
-    const std::optional<std::string> url = PackageRequestUrl(doc);
-    if (!url) {
-        PrintErr("Nothing to update: the area is not in the service's list.");
-        return EXIT_FAILED;
-    }
-
-    CancelFlag cancel{0};
-    const CSignalCancel signals(cancel);
-    const bool terminal = StderrIsTerminal();
-    CPackageBuffer package;
-
     PrintErr(session.Text(TEXT_DOWNLOADING));
     EPostedMessage outcome = WM_NONE;
     {
-        CProgressPrinter printer(session.Text(TEXT_DOWNLOAD), terminal,
+        CProgressPrinter printer(session.Text(TEXT_DOWNLOAD), StderrIsTerminal(),
                                  [&package] { return std::uint64_t{package.Size()}; });
-        const CPackageDownloadJob job{session.Http(), *url, package};
+        const CPackageDownloadJob job{session.Http(), url, package};
         outcome = PackageDownloadThread(job, cancel, printer, session.Alerts());
     }
-    if (outcome == WM_DOWNLOAD_CANCELLED) {
+    // A cancel that comes after the last chunk still leaves the device untouched.
+    if (outcome == WM_DOWNLOAD_CANCELLED || (outcome == WM_DOWNLOAD_DONE && IsCancelled(cancel))) {
         PrintErr(session.Text(TEXT_ABORTED));
         return EXIT_CANCELLED;
     }
@@ -114,22 +126,48 @@ int RunPackageUpdate(CCliSession& session)
         PrintErr(session.Text(TEXT_DOWNLOAD_FAILED));
         return EXIT_FAILED;
     }
+    return EXIT_OK;
+}
 
+// The write stage, after which the device holds what was written even when it failed.
+int WritePackage(CCliSession& session, const CancelFlag& cancel, const CPackageBuffer& package)
+{
     PrintErr(session.Text(TEXT_OVERWRITING));
     CSteadyClock clock;
-    CProgressPrinter printer(session.Text(TEXT_WRITE), terminal,
-                             [&package] { return std::uint64_t{package.Size()}; });
+    const std::uint64_t imageBytes = ImageBytes(package);
+    CProgressPrinter printer(session.Text(TEXT_WRITE), StderrIsTerminal(),
+                             [imageBytes] { return imageBytes; });
     CWriteMessages messages(session, printer);
-    const CPackageWriteJob job{session.Devices(), clock,      package.Data(), package.Size(),
-                               doc.m_nUpdateType, clock.Now()};
-    outcome = PackageWriteThread(job, cancel, printer, session.Alerts(), messages);
+    const CPackageWriteJob job{
+        session.Devices(),           clock,      package.Data(), package.Size(),
+        session.Doc().m_nUpdateType, clock.Now()};
+    const EPostedMessage outcome =
+        PackageWriteThread(job, cancel, printer, session.Alerts(), messages);
     printer.Finish();
     if (outcome == WM_WRITE_DONE) {
         PrintErr(session.Text(TEXT_COMPLETE));
         return EXIT_OK;
     }
     PrintErr(session.Text(TEXT_WRITE_FAILED));
-    return messages.Cancelled() || signals.Signalled() ? EXIT_CANCELLED : EXIT_FAILED;
+    return messages.Cancelled() ? EXIT_CANCELLED : EXIT_FAILED;
+}
+
+}  // namespace
+
+int RunPackageUpdate(CCliSession& session)
+{
+    const std::optional<std::string> url = PackageRequestUrl(session.Doc());
+    if (!url) {
+        PrintErr("Nothing to update: the area is not in the service's list.");
+        return EXIT_FAILED;
+    }
+    CancelFlag cancel{0};
+    const CSignalCancel signals(cancel);
+    CPackageBuffer package;
+    if (const int status = DownloadPackage(session, *url, cancel, package); status != EXIT_OK) {
+        return status;
+    }
+    return WritePackage(session, cancel, package);
 }
 
 }  // namespace kiro::cli

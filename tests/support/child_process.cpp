@@ -1,14 +1,17 @@
 #include "support/child_process.h"
 
+#include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
+#include <stdlib.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <array>
 #include <cerrno>
 #include <cstring>
+#include <optional>
 #include <stdexcept>
 
 extern char** environ;
@@ -17,31 +20,62 @@ namespace kiro::test {
 
 namespace {
 
+class Fd {
+public:
+    Fd() = default;
+    explicit Fd(int fd) : m_fd(fd) {}
+    ~Fd() { Close(); }
+    Fd(const Fd&) = delete;
+    Fd& operator=(const Fd&) = delete;
+    Fd& operator=(Fd&& other) noexcept
+    {
+        Close();
+        m_fd = other.m_fd;
+        other.m_fd = -1;
+        return *this;
+    }
+
+    int Get() const { return m_fd; }
+    bool IsOpen() const { return m_fd >= 0; }
+    void Close()
+    {
+        if (m_fd >= 0) {
+            close(m_fd);
+            m_fd = -1;
+        }
+    }
+
+private:
+    int m_fd = -1;
+};
+
 struct Pipe {
-    int fds[2] = {-1, -1};
+    Fd read;
+    Fd write;
     Pipe()
     {
+        int fds[2];
         if (pipe(fds) != 0) {
             throw std::runtime_error("pipe failed");
         }
+        read = Fd(fds[0]);
+        write = Fd(fds[1]);
     }
-    ~Pipe()
+};
+
+// A pseudo-terminal: the program gets the secondary side, the test holds the primary one.
+struct Terminal {
+    Fd primary;
+    Fd secondary;
+    Terminal()
     {
-        CloseRead();
-        CloseWrite();
-    }
-    void CloseRead()
-    {
-        if (fds[0] >= 0) {
-            close(fds[0]);
-            fds[0] = -1;
+        primary = Fd(posix_openpt(O_RDWR | O_NOCTTY));
+        if (!primary.IsOpen() || grantpt(primary.Get()) != 0 || unlockpt(primary.Get()) != 0) {
+            throw std::runtime_error("no pseudo-terminal");
         }
-    }
-    void CloseWrite()
-    {
-        if (fds[1] >= 0) {
-            close(fds[1]);
-            fds[1] = -1;
+        secondary = Fd(open(ptsname(primary.Get()), O_RDWR | O_NOCTTY));
+        if (!secondary.IsOpen()) {
+            throw std::runtime_error("cannot open the pseudo-terminal");
         }
     }
 };
@@ -76,6 +110,37 @@ std::vector<char*> Pointers(std::vector<std::string>& texts)
     return pointers;
 }
 
+void WriteAll(int fd, const std::string& bytes)
+{
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
+        if (n <= 0) {
+            return;
+        }
+        done += static_cast<std::size_t>(n);
+    }
+}
+
+class Actions {
+public:
+    Actions() { posix_spawn_file_actions_init(&m_actions); }
+    ~Actions() { posix_spawn_file_actions_destroy(&m_actions); }
+    Actions(const Actions&) = delete;
+    Actions& operator=(const Actions&) = delete;
+
+    void Dup(int fd, int to) { posix_spawn_file_actions_adddup2(&m_actions, fd, to); }
+    void Close(int fd) { posix_spawn_file_actions_addclose(&m_actions, fd); }
+    void Chdir(const std::string& folder)
+    {
+        posix_spawn_file_actions_addchdir_np(&m_actions, folder.c_str());
+    }
+    const posix_spawn_file_actions_t* Get() const { return &m_actions; }
+
+private:
+    posix_spawn_file_actions_t m_actions;
+};
+
 }  // namespace
 
 ChildResult RunChild(const std::vector<std::string>& argv, const ChildOptions& options)
@@ -83,42 +148,53 @@ ChildResult RunChild(const std::vector<std::string>& argv, const ChildOptions& o
     Pipe in;
     Pipe out;
     Pipe err;
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, in.fds[0], STDIN_FILENO);
-    posix_spawn_file_actions_adddup2(&actions, out.fds[1], STDOUT_FILENO);
-    posix_spawn_file_actions_adddup2(&actions, err.fds[1], STDERR_FILENO);
-    for (const int fd : {in.fds[0], in.fds[1], out.fds[0], out.fds[1], err.fds[0], err.fds[1]}) {
-        posix_spawn_file_actions_addclose(&actions, fd);
+    std::optional<Terminal> terminal;
+    if (options.terminal) {
+        terminal.emplace();
+    }
+    Actions actions;
+    actions.Dup(terminal ? terminal->secondary.Get() : in.read.Get(), STDIN_FILENO);
+    actions.Dup(out.write.Get(), STDOUT_FILENO);
+    actions.Dup(terminal ? terminal->secondary.Get() : err.write.Get(), STDERR_FILENO);
+    for (const Fd* fd : {&in.read, &in.write, &out.read, &out.write, &err.read, &err.write}) {
+        actions.Close(fd->Get());
+    }
+    if (terminal) {
+        actions.Close(terminal->primary.Get());
+        actions.Close(terminal->secondary.Get());
     }
     if (!options.workingDirectory.empty()) {
-        posix_spawn_file_actions_addchdir_np(&actions, options.workingDirectory.c_str());
+        actions.Chdir(options.workingDirectory);
     }
     std::vector<std::string> args = argv;
     std::vector<std::string> env = MergedEnvironment(options.env);
     std::vector<char*> argp = Pointers(args);
     std::vector<char*> envp = Pointers(env);
     pid_t pid = 0;
-    const int spawned = posix_spawn(&pid, argp[0], &actions, nullptr, argp.data(), envp.data());
-    posix_spawn_file_actions_destroy(&actions);
+    const int spawned =
+        posix_spawn(&pid, argp[0], actions.Get(), nullptr, argp.data(), envp.data());
     if (spawned != 0) {
         throw std::runtime_error("cannot start " + argv[0] + ": " + std::strerror(spawned));
     }
-    in.CloseRead();
-    out.CloseWrite();
-    err.CloseWrite();
-    if (!options.input.empty()) {
-        const ssize_t ignored = write(in.fds[1], options.input.data(), options.input.size());
-        (void)ignored;
+    in.read.Close();
+    out.write.Close();
+    err.write.Close();
+    Fd& errRead = terminal ? terminal->primary : err.read;
+    if (terminal) {
+        terminal->secondary.Close();
+        err.read.Close();
+        WriteAll(terminal->primary.Get(), options.input);
+    } else {
+        WriteAll(in.write.Get(), options.input);
     }
-    in.CloseWrite();
+    in.write.Close();
 
     ChildResult result;
-    bool interrupted = false;
+    std::size_t interrupts = 0;
     const auto deadline = std::chrono::steady_clock::now() + options.timeout;
     std::array<char, 4096> chunk{};
-    while (out.fds[0] >= 0 || err.fds[0] >= 0) {
-        pollfd fds[2] = {{out.fds[0], POLLIN, 0}, {err.fds[0], POLLIN, 0}};
+    while (out.read.IsOpen() || errRead.IsOpen()) {
+        pollfd fds[2] = {{out.read.Get(), POLLIN, 0}, {errRead.Get(), POLLIN, 0}};
         const int ready = poll(fds, 2, 100);
         if (std::chrono::steady_clock::now() > deadline) {
             kill(pid, SIGKILL);
@@ -131,16 +207,17 @@ ChildResult RunChild(const std::vector<std::string>& argv, const ChildOptions& o
             if (fds[i].fd < 0 || (fds[i].revents & (POLLIN | POLLHUP | POLLERR)) == 0) {
                 continue;
             }
-            const ssize_t got = read(fds[i].fd, chunk.data(), chunk.size());
-            Pipe& pipe = i == 0 ? out : err;
+            Fd& source = i == 0 ? out.read : errRead;
+            // A terminal whose program has ended reads as an error (EIO), not as an end.
+            const ssize_t got = read(source.Get(), chunk.data(), chunk.size());
             if (got <= 0) {
-                pipe.CloseRead();
+                source.Close();
                 continue;
             }
             (i == 0 ? result.out : result.err).append(chunk.data(), static_cast<std::size_t>(got));
-            if (i == 1 && !interrupted && options.interruptWhen &&
-                options.interruptWhen(result.err)) {
-                interrupted = true;
+            if (i == 1 && interrupts < options.interruptWhen.size() &&
+                options.interruptWhen[interrupts](result.err)) {
+                ++interrupts;  // the next condition waits for more output
                 kill(pid, SIGINT);
             }
         }

@@ -16,10 +16,17 @@ struct ChildResult {
 
 struct ChildOptions {
     std::map<std::string, std::string> env;  // added to (or replacing in) this process's
-    std::string input;                       // written to its standard input, then closed
-    std::string workingDirectory;            // empty: this process's
-    // Looked at whenever standard error grows; return true to send SIGINT (once).
-    std::function<bool(const std::string& err)> interruptWhen;
+    // Written to its standard input. On a pipe the input is closed afterwards; on a terminal
+    // it is typed, so end it with "\n" for a line or "\x04" for the end of input.
+    std::string input;
+    std::string workingDirectory;  // empty: this process's
+    // Standard input and standard error on a pseudo-terminal, as a user at a terminal has
+    // them; standard output stays a pipe. err then also holds the terminal's echo of the
+    // input, and its line ends are "\r\n".
+    bool terminal = false;
+    // One SIGINT per condition, in order: each is sent once standard error, looked at whenever
+    // it grows, satisfies the next condition.
+    std::vector<std::function<bool(const std::string& err)>> interruptWhen;
     std::chrono::seconds timeout{60};  // then SIGKILL
 };
 

@@ -1,0 +1,70 @@
+// Ctrl-C during an update: what stays on the device and how the tool ends.
+#include "kiro_cli_fixture.h"
+
+namespace kiro::cli_test {
+namespace {
+
+TEST_F(KiroCli, CtrlCDuringTheDownloadWritesNothing)
+{
+    m_service.SetFault(emu::FaultMode::SlowBody);
+    ChildOptions options;
+    options.interruptWhen = {[](const std::string& err) { return Contains(err, "Download "); }};
+    const ChildResult result = Kiro({"--yes", "update", "system"}, options);
+    EXPECT_EQ(result.exitCode, 130) << result.err;
+    EXPECT_TRUE(Contains(result.err, "Operation aborted")) << result.err;
+    EXPECT_FALSE(Contains(result.err, "Failed to write")) << result.err;
+    EXPECT_EQ(Device().DataReportsReceived(), 0);
+    EXPECT_EQ(Device().UpdateEndCount(), 0);
+}
+
+// The download sees the cancel only when its read returns, which a stalled service delays
+// for up to a minute; the second Ctrl-C does not wait for that.
+TEST_F(KiroCli, CtrlCTwiceEndsAStalledDownloadAtOnce)
+{
+    emu::ServiceOptions stalling = SmallPackages();
+    stalling.slowPieceBytes = 7 + 1024 + 100;  // the head and one chunk, then a stall
+    stalling.slowPause = std::chrono::minutes(10);
+    emu::ServiceEmulator service(stalling);
+    ASSERT_TRUE(service.Start(0));
+    service.SetFault(emu::FaultMode::SlowBody);
+
+    ChildOptions options;
+    options.env["KIRO_UPDATE_URL"] = service.BaseUrl();
+    options.interruptWhen = {
+        [](const std::string& err) { return Contains(err, "Download "); },
+        [](const std::string& err) { return Contains(err, "Ctrl-C again"); },
+    };
+    options.timeout = std::chrono::seconds(20);
+    const ChildResult result = Kiro({"--yes", "update", "system"}, options);
+    EXPECT_EQ(result.exitCode, 130) << result.err;
+    EXPECT_EQ(Device().DataReportsReceived(), 0);
+    service.Stop();
+}
+
+TEST_F(KiroCli, CtrlCDuringTheWriteKeepsTheBlocksWrittenAndEndsAsCancelled)
+{
+    emu::DeviceFaults slow;
+    slow.reportDelay = std::chrono::microseconds(300);
+    Device().SetFaults(slow);
+    ChildOptions options;
+    options.interruptWhen = {[](const std::string& err) { return Contains(err, "Write  10%"); }};
+    const ChildResult result = Kiro({"--yes", "update", "system"}, options);
+    EXPECT_EQ(result.exitCode, 130) << result.err;
+    // The first blocks stay written; the identity block near the end of the image was not
+    // reached, so the device still reports its old version.
+    EXPECT_GT(Device().DataReportsReceived(), 0);
+    EXPECT_EQ(Json(Kiro({"--json", "info"}))["system_version"], "2.05");
+    // The form's order: text 6, the write's own failure text, then text 14.
+    const std::size_t aborted = result.err.find("Operation aborted");
+    const std::size_t hid = result.err.find("Error: HID write");
+    const std::size_t failed = result.err.find("Failed to write");
+    ASSERT_NE(aborted, std::string::npos) << result.err;
+    ASSERT_NE(hid, std::string::npos) << result.err;
+    ASSERT_NE(failed, std::string::npos) << result.err;
+    EXPECT_LT(aborted, hid);
+    EXPECT_LT(hid, failed);
+    EXPECT_EQ(Device().UpdateEndCount(), 0);
+}
+
+}  // namespace
+}  // namespace kiro::cli_test

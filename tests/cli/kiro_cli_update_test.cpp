@@ -1,0 +1,199 @@
+// The updates: what they ask for, the question before them, what they write.
+#include "kiro_cli_fixture.h"
+
+namespace kiro::cli_test {
+namespace {
+
+TEST_F(KiroCli, CourseUpdateWritesTheAreasPackage)
+{
+    const nlohmann::json areas = Json(Kiro({"--json", "areas"}))["areas"];
+    const std::string code = areas[1]["code"];
+
+    const ChildResult result = Kiro({"--yes", "--json", "update", "course", code});
+    ASSERT_EQ(result.exitCode, 0) << result.err;
+    EXPECT_TRUE(Contains(result.err, "Complete")) << result.err;
+    const nlohmann::json done = Json(result);
+    EXPECT_EQ(done["update"], "course");
+    EXPECT_EQ(done["area"], code);
+    EXPECT_EQ(done["exit"], 0);
+    // Version check, area list, package: in this order.
+    const std::vector<std::string> log = m_service.RequestLog();
+    ASSERT_GE(log.size(), 3u);
+    EXPECT_TRUE(Contains(log[log.size() - 3], "md=1"));
+    EXPECT_TRUE(Contains(log[log.size() - 2], "md=14&l=1"));
+    EXPECT_TRUE(Contains(log.back(), "md=4&mdl=STD&ga=" + code + "&udate=170401")) << log.back();
+    EXPECT_EQ(CourseDate(), m_service.NewestCourseDate());
+
+    // Updating again by index, --yes after the command: the service sends an empty package,
+    // which changes nothing.
+    const ChildResult again = Kiro({"update", "course", "#1", "--yes"});
+    EXPECT_EQ(again.exitCode, 0) << again.err;
+    EXPECT_EQ(CountRequests(m_service.RequestLog(), "&udate=" + m_service.NewestCourseDate()), 1);
+}
+
+TEST_F(KiroCli, RefusedAreasAndMissingConfirmationRequestNothing)
+{
+    for (const auto& area : {"NOPE", "#999", "#", "#-1", "#1x"}) {
+        const ChildResult result = Kiro({"--yes", "update", "course", area});
+        EXPECT_EQ(result.exitCode, 2) << area << ": " << result.err;
+        EXPECT_TRUE(Contains(result.err, "kiro areas")) << result.err;
+    }
+    const nlohmann::json areas = Json(Kiro({"--json", "areas"}))["areas"];
+    // No terminal on standard input and no --yes: nothing is downloaded.
+    const ChildResult unconfirmed = Kiro({"update", "course", areas[0]["code"]});
+    EXPECT_EQ(unconfirmed.exitCode, 2) << unconfirmed.err;
+    EXPECT_TRUE(Contains(unconfirmed.err, "--yes")) << unconfirmed.err;
+    EXPECT_EQ(Kiro({"update", "system"}).exitCode, 2);
+    EXPECT_EQ(CountRequests(m_service.RequestLog(), "md=4"), 0);
+    EXPECT_EQ(CountRequests(m_service.RequestLog(), "md=3"), 0);
+    EXPECT_EQ(CourseDate(), "170401");
+}
+
+TEST_F(KiroCli, OnATerminalTheUpdateIsAskedForAndItsBarRedrawnInPlace)
+{
+    struct Case {
+        std::string typed;
+        int exitCode;
+        int packages;  // md=3 requests made
+    };
+    const std::vector<Case> cases = {
+        {"n\n", 130, 0},
+        {"\n", 130, 0},
+        {"\x04", 130, 0},  // end of input
+        {"y\n", 0, 1},
+    };
+    for (const Case& c : cases) {
+        m_service.ClearRequestLog();
+        ChildOptions options;
+        options.terminal = true;
+        options.input = c.typed;
+        const ChildResult result = Kiro({"update", "system"}, options);
+        EXPECT_EQ(result.exitCode, c.exitCode) << result.err;
+        EXPECT_TRUE(Contains(result.err, "System data update (STD NML)")) << result.err;
+        EXPECT_TRUE(Contains(result.err, "Update? [y/N]")) << result.err;
+        EXPECT_EQ(CountRequests(m_service.RequestLog(), "md=3"), c.packages);
+        if (c.exitCode == 130) {
+            EXPECT_TRUE(Contains(result.err, "Operation aborted")) << result.err;
+        } else {
+            // One line per stage, redrawn: carriage return, erase, then the bar.
+            EXPECT_TRUE(Contains(result.err, "\r\033[KDownload [")) << result.err;
+            EXPECT_TRUE(Contains(result.err, "\r\033[KWrite [")) << result.err;
+            EXPECT_TRUE(Contains(result.err, "100%")) << result.err;
+            EXPECT_TRUE(Contains(result.err, "Complete")) << result.err;
+        }
+    }
+}
+
+TEST_F(KiroCli, SystemUpdateEndsWithTheUpdateEndCommand)
+{
+    const ChildResult result = Kiro({"--yes", "update", "system"});
+    ASSERT_EQ(result.exitCode, 0) << result.err;
+    EXPECT_EQ(CountRequests(m_service.RequestLog(), "md=3&mdl=STD&scode=NML"), 1);
+    EXPECT_EQ(Device().UpdateEndCount(), 1);
+    EXPECT_EQ(Json(Kiro({"--json", "info"}))["system_version"], "2.10");
+}
+
+TEST_F(KiroCli, FavoritesAskForTheNamesOfFilledSlotsInSlotOrder)
+{
+    const auto& courses = m_service.GetCatalogue()->Courses();
+    const emu::Course& current = courses.at(0);
+    const emu::Course& stale = courses.at(1);
+    for (int slot = 0; slot < 16; ++slot) {
+        Device().SetFavorite(slot, emu::FavoriteRecord{});
+    }
+    Device().SetFavorite(0, {current.n, current.s, current.g, current.stamp});
+    Device().SetFavorite(2, {stale.n, stale.s, stale.g, "0000000000"});
+    Device().SetFavorite(5, {0, 3, 7, "0000000000"});  // filled, but no course to ask about
+
+    const ChildResult result = Kiro({"--json", "favorites"});
+    ASSERT_EQ(result.exitCode, 0) << result.err;
+    const std::vector<std::string> names = RequestsWith(m_service.RequestLog(), "md=5&");
+    ASSERT_EQ(names.size(), 2u);
+    EXPECT_TRUE(Contains(names[0], "&n=" + std::to_string(current.n) + "&")) << names[0];
+    EXPECT_TRUE(Contains(names[1], "&n=" + std::to_string(stale.n) + "&")) << names[1];
+
+    const nlohmann::json slots = Json(result)["slots"];
+    ASSERT_EQ(slots.size(), 15u);
+    EXPECT_EQ(slots[0]["slot"], 1);
+    EXPECT_EQ(slots[0]["filled"], false);
+    EXPECT_EQ(slots[1]["gcid"], GcidText(stale.n, stale.s, stale.g));
+    EXPECT_EQ(slots[1]["needs_update"], true);
+    EXPECT_FALSE(slots[1]["name"].get<std::string>().empty());
+    EXPECT_EQ(slots[4]["gcid"], "0000-003-0007");
+    EXPECT_EQ(slots[4]["needs_update"], false);
+}
+
+TEST_F(KiroCli, FavoritesUpdatePutsACourseIntoASlotAndWritesIt)
+{
+    const emu::Course& course = m_service.GetCatalogue()->Courses().at(3);
+    const std::string gcid = GcidText(course.n, course.s, course.g);
+    for (int slot = 0; slot < 16; ++slot) {
+        Device().SetFavorite(slot, emu::FavoriteRecord{});
+    }
+
+    const ChildResult result =
+        Kiro({"--yes", "--json", "favorites", "update", std::string("3=") + gcid});
+    ASSERT_EQ(result.exitCode, 0) << result.err;
+    const nlohmann::json updated = Json(result);
+    ASSERT_EQ(updated["slots"].size(), 1u) << updated.dump();
+    EXPECT_EQ(updated["slots"][0]["slot"], 3);
+    EXPECT_EQ(updated["slots"][0]["gcid"], gcid);
+    EXPECT_EQ(updated["exit"], 0);
+    // The favourites value carries slot 3's code as its third ten characters.
+    const std::vector<std::string> packages = RequestsWith(m_service.RequestLog(), "md=13&");
+    ASSERT_EQ(packages.size(), 1u);
+    char code[16];
+    std::snprintf(code, sizeof code, "%04x%02x%04x", unsigned{course.n}, unsigned{course.s},
+                  unsigned{course.g});
+    EXPECT_TRUE(
+        Contains(packages[0], "mdl=STD&f=" + std::string(20, '0') + code + std::string(120, '0')))
+        << packages[0];
+
+    const emu::FavoriteRecord record = Device().Favorites().at(3);
+    EXPECT_EQ(record.n, course.n);
+    EXPECT_EQ(record.s, course.s);
+    EXPECT_EQ(record.g, course.g);
+
+    // Afterwards nothing needs an update, so no package is asked for.
+    const ChildResult nothing = Kiro({"--yes", "favorites", "update"});
+    EXPECT_EQ(nothing.exitCode, 0) << nothing.err;
+    EXPECT_EQ(CountRequests(m_service.RequestLog(), "md=13"), 1);
+}
+
+TEST_F(KiroCli, FavoritesUpdateRefusesWhatNoSlotCanHold)
+{
+    for (const auto& bad : {"16=0001-001-0001", "0=0001-001-0001", "3=1-2", "3=0000-001-0001",
+                            "x=0001-001-0001", "3=70000-001-0001", "3", "3=0272-018-1053x"}) {
+        const ChildResult result = Kiro({"--yes", "favorites", "update", bad});
+        EXPECT_EQ(result.exitCode, 2) << bad << ": " << result.err;
+    }
+    // A well-formed GCID of no course the service knows.
+    const ChildResult unknown = Kiro({"--yes", "favorites", "update", "3=0001-001-0001"});
+    EXPECT_EQ(unknown.exitCode, 2) << unknown.err;
+    EXPECT_TRUE(Contains(unknown.err, "0001-001-0001")) << unknown.err;
+    EXPECT_EQ(CountRequests(m_service.RequestLog(), "md=13"), 0);
+}
+
+TEST_F(KiroCli, ExZeroShowsSevenSlotsAndTakesTheFirstArea)
+{
+    DetachAll();
+    emu::DeviceProfile profile;
+    profile.model = "EX0";
+    Attach(profile);
+    const ChildResult result = Kiro({"--json", "favorites"});
+    ASSERT_EQ(result.exitCode, 0) << result.err;
+    const nlohmann::json slots = Json(result)["slots"];
+    ASSERT_EQ(slots.size(), 7u);
+    EXPECT_EQ(slots.back()["slot"], 7);
+    EXPECT_EQ(Kiro({"--yes", "favorites", "update", "8=0001-001-0001"}).exitCode, 2);
+
+    const nlohmann::json areas = Json(Kiro({"--json", "areas"}))["areas"];
+    const ChildResult update = Kiro({"--yes", "update", "course", "#2"});
+    ASSERT_EQ(update.exitCode, 0) << update.err;
+    EXPECT_EQ(CountRequests(m_service.RequestLog(),
+                            "md=4&mdl=EX0&ga=" + areas[0]["code"].get<std::string>() + "&"),
+              1);
+}
+
+}  // namespace
+}  // namespace kiro::cli_test
