@@ -4,17 +4,9 @@
 #include "cli/terminal.h"
 #include "main_screen/main_screen_rules.h"
 #include "service/curl_http_client.h"
+#include "shell/text_ids.h"
 
 namespace kiro::cli {
-
-namespace {
-
-constexpr int TEXT_DEVICE_FAILED = 8;
-constexpr int TEXT_ONE_DEVICE = 9;
-constexpr int TEXT_SERVER_ERROR = 16;
-constexpr int TEXT_NEW_VERSION = 17;
-
-}  // namespace
 
 CCliSession::CCliSession(const CGlobalOptions& options)
     : m_options(options),

@@ -9,13 +9,11 @@
 #include "cli/terminal.h"
 #include "favorites/catalog_walk.h"
 #include "favorites/gcid.h"
+#include "shell/text_ids.h"
 
 namespace kiro::cli {
 
 namespace {
-
-constexpr int TEXT_DOWNLOAD_FAILED = 12;
-constexpr int TEXT_NO_DATA = 48;
 
 std::optional<unsigned> ParseKey(const std::string& key)
 {

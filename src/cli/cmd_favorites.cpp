@@ -10,17 +10,12 @@
 #include "cli/terminal.h"
 #include "cli/update_runner.h"
 #include "favorites/gcid.h"
+#include "shell/text_ids.h"
 
 namespace kiro::cli {
 
 namespace {
 
-constexpr int TEXT_COMMUNICATION_FAILURE = 10;
-constexpr int TEXT_FAVORITES = 30;
-constexpr int TEXT_SLOT = 43;
-constexpr int TEXT_GOLF_COURSE = 44;
-constexpr int TEXT_UPDATE = 45;
-constexpr int TEXT_NEEDS_UPDATE = 47;
 constexpr int FIRST_SLOT = 1;
 constexpr int LAST_SLOT = 15;
 

@@ -13,15 +13,11 @@
 #include "location_log/log_file.h"
 #include "location_log/log_file_name.h"
 #include "location_log/log_read.h"
+#include "shell/text_ids.h"
 
 namespace kiro::cli {
 
 namespace {
-
-constexpr int TEXT_ABORTED = 6;
-constexpr int TEXT_COMPLETE = 7;
-constexpr int TEXT_ACQUIRING = 34;
-constexpr int TEXT_LOADING_LOG = 52;
 
 std::filesystem::path DefaultLogFile()
 {

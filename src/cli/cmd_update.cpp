@@ -7,16 +7,11 @@
 #include "cli/json_output.h"
 #include "cli/terminal.h"
 #include "cli/update_runner.h"
+#include "shell/text_ids.h"
 
 namespace kiro::cli {
 
 namespace {
-
-constexpr int TEXT_COURSE_UPDATE = 21;
-constexpr int TEXT_AREA = 24;
-constexpr int TEXT_SYSTEM_UPDATE = 25;
-constexpr int TEXT_LATEST = 28;
-constexpr int TEXT_CURRENT = 29;
 
 // AREA is "#INDEX" or an area code exactly as listed.
 std::optional<int> FindArea(const std::vector<CAreaList>& areas, const std::string& area)

@@ -9,6 +9,7 @@
 #include "cli/signal_cancel.h"
 #include "cli/terminal.h"
 #include "common/clock.h"
+#include "shell/text_ids.h"
 #include "update/package_archive.h"
 #include "update/package_buffer.h"
 #include "update/package_download.h"
@@ -18,18 +19,6 @@
 namespace kiro::cli {
 
 namespace {
-
-// Text ids the update form shows.
-constexpr int TEXT_ABORTED = 6;
-constexpr int TEXT_COMPLETE = 7;
-constexpr int TEXT_DOWNLOADING = 11;
-constexpr int TEXT_DOWNLOAD_FAILED = 12;
-constexpr int TEXT_OVERWRITING = 13;
-constexpr int TEXT_WRITE_FAILED = 14;
-constexpr int TEXT_REMAINING = 15;
-constexpr int TEXT_DOWNLOAD = 38;
-constexpr int TEXT_WRITE = 39;
-constexpr int TEXT_UPDATE = 45;
 
 // WM_REMAINING_TIME goes to the progress line; WM_WRITE_CANCELLED gets its text at once,
 // before the failure that follows it, as on the form.

@@ -1,0 +1,62 @@
+#pragma once
+
+namespace kiro {
+
+// The ids of the text table, named after what the texts say (English shown).
+enum ETextId : int {
+    TEXT_WORLD = 0,                   // "World"
+    TEXT_JAPAN = 1,                   // "Japan"
+    TEXT_KOREA = 2,                   // "Korea"
+    TEXT_CHINA_TAIWAN = 3,            // "China, Taiwan"
+    TEXT_PHILIPPINES = 4,             // "Philippin"
+    TEXT_USA = 5,                     // "USA"
+    TEXT_ABORTED = 6,                 // "Operation aborted"
+    TEXT_COMPLETE = 7,                // "Complete"
+    TEXT_DEVICE_FAILED = 8,           // "Communication failed with device"
+    TEXT_ONE_DEVICE = 9,              // "Please connect one device at a time."
+    TEXT_COMMUNICATION_FAILURE = 10,  // "Communication failure"
+    TEXT_DOWNLOADING = 11,            // "Downloading data. ..."
+    TEXT_DOWNLOAD_FAILED = 12,        // "Failed to download."
+    TEXT_OVERWRITING = 13,            // "Overwriting data. ..."
+    TEXT_WRITE_FAILED = 14,           // "Failed to write"
+    TEXT_REMAINING = 15,              // "Remaining time %d minutes"
+    TEXT_SERVER_ERROR = 16,           // "Server connection error"
+    TEXT_NEW_VERSION = 17,            // "New version of the tool is available to install. "
+    TEXT_EXIT = 18,                   // "Exit"
+    TEXT_CANCEL = 19,                 // "Cancel"
+    TEXT_START = 20,                  // "Start"
+    TEXT_COURSE_UPDATE = 21,          // "Golf course information update"
+    TEXT_COURSE_UPDATE_NOTE = 22,     // "Update the golf course data to the latest version"
+    TEXT_WORLD_NOTE = 23,             // "[World] golf course data is unavailable for ..."
+    TEXT_AREA = 24,                   // "Available country/region"
+    TEXT_SYSTEM_UPDATE = 25,          // "System data update"
+    TEXT_SYSTEM_UPDATE_NOTE = 26,     // "Update firmware and display layout"
+    TEXT_SERVICE_CODE = 27,           // "Service code (if applicable)"
+    TEXT_LATEST = 28,                 // "Latest:"
+    TEXT_CURRENT = 29,                // "Current:"
+    TEXT_FAVORITES = 30,              // "Favorite golf course"
+    TEXT_FAVORITES_NOTE = 31,         // "Select favorite golf courses"
+    TEXT_FAVORITES_EXTRA = 32,        // empty in every language
+    TEXT_SETTING = 33,                // "Setting"
+    TEXT_ACQUIRING = 34,              // "Acquiring positions marked"
+    TEXT_LOG_NOTE = 35,               // "Loading map data for Marva Log ..."
+    TEXT_LOG_PAGE = 36,               // "MarvaLog page"
+    TEXT_WEB_SITE = 37,               // "Parvela\nwebsite"
+    TEXT_DOWNLOAD = 38,               // "Download"
+    TEXT_WRITE = 39,                  // "Write"
+    TEXT_LOADING_FAVORITES = 40,      // "Loading the favorite golf courses"
+    TEXT_CHECKING_COURSES = 41,       // "Checking on the golf course data"
+    TEXT_CHOOSE_SLOT = 42,            // "Double-click on a favorite slot that you want to change"
+    TEXT_SLOT = 43,                   // "Slot"
+    TEXT_GOLF_COURSE = 44,            // "golf course"
+    TEXT_UPDATE = 45,                 // "Update"
+    TEXT_CIRCLE = 46,                 // "○"
+    TEXT_NEEDS_UPDATE = 47,           // "Golf course data that needs updating"
+    TEXT_NO_DATA = 48,                // "NO Data"
+    TEXT_SELECT_COURSE = 49,          // "Select Golf Course"
+    TEXT_ZADID_AZER = 50,             // "Compatible with Zadid Azer"
+    TEXT_LOG_FILE_FILTER = 51,        // the save dialog's file-type filter
+    TEXT_LOADING_LOG = 52,            // "Loading data. ..."
+};
+
+}  // namespace kiro
