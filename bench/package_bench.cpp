@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "bench_device.h"
+#include "device_memory_map.h"
 #include "service/curl_http_client.h"
 #include "service_emulator.h"
 #include "update/entry_buffer.h"
@@ -35,19 +36,14 @@ std::size_t HeapInUse()
 std::vector<std::uint8_t> EntryImage(std::uint32_t address, std::size_t length, std::uint32_t seed)
 {
     std::vector<std::uint8_t> image(length);
-    const std::uint8_t head[6] = {'Q',
-                                  'Z',
-                                  static_cast<std::uint8_t>(address),
-                                  static_cast<std::uint8_t>(address >> 8),
-                                  static_cast<std::uint8_t>(address >> 16),
-                                  static_cast<std::uint8_t>(address >> 24)};
     std::uint32_t state = seed * 2654435761u + 1;
     for (std::size_t i = 0; i < length; ++i) {
         state ^= state << 13;
         state ^= state >> 17;
         state ^= state << 5;
-        image[i] = i < 6 ? head[i] : static_cast<std::uint8_t>('0' + (state & 0x0F));
+        image[i] = static_cast<std::uint8_t>('0' + (state & 0x0F));
     }
+    emu::PutEntryHead(image.data(), address);
     return image;
 }
 

@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <stdexcept>
 
+#include "device_memory_map.h"
+
 namespace kiro::test {
 
 namespace {
@@ -134,14 +136,11 @@ Bytes BuildZip(const std::vector<ZipEntry>& entries)
 Bytes PackageEntryImage(std::uint32_t address, std::size_t length, std::uint8_t seed)
 {
     Bytes image(length);
-    const std::uint8_t head[6] = {'Q',
-                                  'Z',
-                                  static_cast<std::uint8_t>(address),
-                                  static_cast<std::uint8_t>(address >> 8),
-                                  static_cast<std::uint8_t>(address >> 16),
-                                  static_cast<std::uint8_t>(address >> 24)};
     for (std::size_t i = 0; i < length; ++i) {
-        image[i] = i < 6 ? head[i] : static_cast<std::uint8_t>(i * 7 + seed + (i >> 9));
+        image[i] = static_cast<std::uint8_t>(i * 7 + seed + (i >> 9));
+    }
+    if (length >= 6) {
+        emu::PutEntryHead(image.data(), address);
     }
     return image;
 }
