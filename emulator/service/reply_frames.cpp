@@ -34,6 +34,20 @@ void PutLe32(std::string& out, std::size_t value)
     }
 }
 
+// At most maxBytes of a UTF-8 text, without splitting a character.
+std::string CutUtf8(const std::string& text, std::size_t maxBytes)
+{
+    if (text.size() <= maxBytes) {
+        return text;
+    }
+    std::size_t end = maxBytes;
+    // Step back over continuation bytes so the cut lands before a lead byte.
+    while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) {
+        --end;
+    }
+    return text.substr(0, end);
+}
+
 void PutShortText(std::string& out, const std::string& text)
 {
     const std::string cut = CutUtf8(text, MAX_BYTE_FIELD);
@@ -54,19 +68,6 @@ std::string ListRecord(const ListEntry& entry, int language)
 }
 
 }  // namespace
-
-std::string CutUtf8(const std::string& text, std::size_t maxBytes)
-{
-    if (text.size() <= maxBytes) {
-        return text;
-    }
-    std::size_t end = maxBytes;
-    // Step back over continuation bytes so the cut lands before a lead byte.
-    while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) {
-        --end;
-    }
-    return text.substr(0, end);
-}
 
 std::string VersionReply(const std::string& newestTool, const std::string& newestSystem)
 {

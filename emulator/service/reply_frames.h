@@ -21,7 +21,4 @@ std::string ListReply(const std::vector<ListEntry>& entries, int language);
 // md 3, 4, 13: 32-bit length, then the ZIP archive.
 std::string PackageReply(const std::string& archive);
 
-// Cuts a UTF-8 text to at most maxBytes without splitting a character.
-std::string CutUtf8(const std::string& text, std::size_t maxBytes);
-
 }  // namespace kiro::emu

@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <memory>
 #include <new>
+#include <span>
 
 #include "service/catalog_replies.h"
 #include "service/http_exchange.h"
@@ -37,6 +38,20 @@ public:
 
     IHttpReply& Reply() { return *m_reply; }
 
+    // Reads the reply's head into `head` and tests its magic; false after the failure text.
+    bool ReadHead(std::span<std::uint8_t> head, const char16_t* badMagicText)
+    {
+        const std::size_t received = m_reply->Read(head.data(), head.size());
+        if (m_reply->Failed()) {
+            return Fail(kConnectServer);
+        }
+        // Only bytes that arrived count: a reply "QZ" must not pass on the cleared third byte.
+        if (!HasReplyMagic(ReplyBytes(head.data(), received))) {
+            return Fail(badMagicText);
+        }
+        return true;
+    }
+
     bool Fail(const char16_t* text)
     {
         m_reply.reset();
@@ -67,13 +82,8 @@ bool CTarvoDoc::LoadSlotCourseInfo(int slot)
         return false;
     }
     std::array<std::uint8_t, COURSE_NAME_HEAD_SIZE> head{};
-    const std::size_t headReceived = exchange.Reply().Read(head.data(), head.size());
-    if (exchange.Reply().Failed()) {
-        return exchange.Fail(kConnectServer);
-    }
-    // Only bytes that arrived count: a reply "QZ" must not pass on the cleared third byte.
-    if (!HasReplyMagic(ReplyBytes(head.data(), headReceived))) {
-        return exchange.Fail(kDownloadData);
+    if (!exchange.ReadHead(head, kDownloadData)) {
+        return false;
     }
     std::array<std::uint8_t, 256> body{};
     const std::size_t received = exchange.Reply().Read(body.data(), head[3]);
@@ -97,12 +107,8 @@ bool CTarvoDoc::LoadItemList(const std::string& querySuffix)
         return false;
     }
     std::array<std::uint8_t, ITEM_LIST_HEAD_SIZE> head{};
-    const std::size_t headReceived = exchange.Reply().Read(head.data(), head.size());
-    if (exchange.Reply().Failed()) {
-        return exchange.Fail(kConnectServer);
-    }
-    if (!HasReplyMagic(ReplyBytes(head.data(), headReceived))) {
-        return exchange.Fail(kDownloadDataPref);
+    if (!exchange.ReadHead(head, kDownloadDataPref)) {
+        return false;
     }
     const std::size_t bodySize = std::size_t{ReadLe16(head, 3)} + 1;
     const std::unique_ptr<std::uint8_t[]> body(new (std::nothrow) std::uint8_t[bodySize]());

@@ -15,8 +15,8 @@ void DecodeFavoriteRecord(FavoriteRecordBytes record, CFavoriteSlot& slot)
     slot.m_nS = record[2];
     slot.m_nG = static_cast<std::uint16_t>(record[3] | record[4] << 8);
     std::memcpy(slot.m_szDeviceStamp.data(), record.data() + FAVORITE_STAMP_OFFSET,
-                FAVORITE_STAMP_BYTES);
-    slot.m_szDeviceStamp[FAVORITE_STAMP_BYTES] = '\0';
+                DATA_STAMP_SIZE);
+    slot.m_szDeviceStamp[DATA_STAMP_SIZE] = '\0';
 }
 
 }  // namespace kiro

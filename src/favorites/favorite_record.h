@@ -16,7 +16,6 @@ namespace kiro {
 //   5..14 stamp of the course data on the device
 inline constexpr std::size_t FAVORITE_RECORD_BYTES = 15;
 inline constexpr std::size_t FAVORITE_STAMP_OFFSET = 5;
-inline constexpr std::size_t FAVORITE_STAMP_BYTES = 10;
 
 using FavoriteRecordBytes = std::span<const std::uint8_t, FAVORITE_RECORD_BYTES>;
 

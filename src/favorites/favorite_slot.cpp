@@ -17,10 +17,10 @@ bool CFavoriteSlot::NeedsUpdate() const
     if (m_nN == 0) {
         return false;
     }
-    if (std::memcmp(m_szServiceStamp.data(), RESERVED_STAMP, 10) == 0) {
+    if (std::memcmp(m_szServiceStamp.data(), RESERVED_STAMP, DATA_STAMP_SIZE) == 0) {
         return false;
     }
-    return std::memcmp(m_szDeviceStamp.data(), m_szServiceStamp.data(), 10) != 0;
+    return std::memcmp(m_szDeviceStamp.data(), m_szServiceStamp.data(), DATA_STAMP_SIZE) != 0;
 }
 
 WideText CFavoriteSlot::GetGcidText() const

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 
 #include "common/wide_text.h"
@@ -8,7 +9,8 @@
 namespace kiro {
 
 // A data stamp: 10 ASCII bytes, compared for equality only, plus a NUL.
-using DataStamp = std::array<char, 11>;
+inline constexpr std::size_t DATA_STAMP_SIZE = 10;
+using DataStamp = std::array<char, DATA_STAMP_SIZE + 1>;
 
 // A service stamp with exactly these ten characters never marks a slot for update.
 inline constexpr char RESERVED_STAMP[] = "0001010000";

@@ -16,12 +16,12 @@ std::string_view AsChars(ReplyBytes bytes)
 
 std::optional<CCourseNameBody> ParseCourseNameBody(ReplyBytes body)
 {
-    if (body.size() < COURSE_STAMP_SIZE) {
+    if (body.size() < DATA_STAMP_SIZE) {
         return std::nullopt;
     }
     CCourseNameBody out;
-    std::copy_n(body.begin(), COURSE_STAMP_SIZE, out.stamp.begin());
-    out.name = Utf8ToWide(AsChars(body.subspan(COURSE_STAMP_SIZE)));
+    std::copy_n(body.begin(), DATA_STAMP_SIZE, out.stamp.begin());
+    out.name = Utf8ToWide(AsChars(body.subspan(DATA_STAMP_SIZE)));
     return out;
 }
 

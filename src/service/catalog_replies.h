@@ -14,7 +14,6 @@ namespace kiro {
 // md=5 reply: magic, L (8 bits), then L body bytes: a 10-byte data stamp and the course
 // name in UTF-8, no terminator.
 inline constexpr std::size_t COURSE_NAME_HEAD_SIZE = 4;
-inline constexpr std::size_t COURSE_STAMP_SIZE = 10;
 
 struct CCourseNameBody {
     DataStamp stamp{};  // ten bytes and a NUL

@@ -1,6 +1,4 @@
 // Packages written to the emulated device change what the tool reads from it next.
-#include <cstdio>
-
 #include "emulated_device.h"
 #include "service_fixture.h"
 
@@ -74,11 +72,8 @@ TEST_F(ServiceDeviceTest, FavoritesPackageLeavesNoSlotNeedingAnUpdate)
 {
     const std::vector<FavoriteRecord> before = device.Favorites();
     const Course& course = service.GetCatalogue()->Courses()[42];
-    char code[16];
-    std::snprintf(code, sizeof code, "%04x%02x%04x", static_cast<unsigned>(course.n),
-                  static_cast<unsigned>(course.s), static_cast<unsigned>(course.g));
     std::string f(150, '0');
-    f.replace(20, 10, code);  // slot 3
+    f.replace(20, 10, UpdateCode(course));  // slot 3
     Apply("md=13&mdl=STD&f=" + f);
 
     const std::vector<FavoriteRecord> after = device.Favorites();

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <memory>
 #include <string>
 
@@ -13,6 +14,15 @@ namespace kiro::emu::test {
 inline std::string Script(const std::string& query)
 {
     return std::string(SCRIPT_PATH) + "?" + query;
+}
+
+// The ten hexadecimal digits that name a course in a favourites request.
+inline std::string UpdateCode(const Course& course)
+{
+    char code[16];
+    std::snprintf(code, sizeof code, "%04x%02x%04x", static_cast<unsigned>(course.n),
+                  static_cast<unsigned>(course.s), static_cast<unsigned>(course.g));
+    return code;
 }
 
 // A running emulated service with small packages; Stop runs on tear-down.

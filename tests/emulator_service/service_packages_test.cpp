@@ -1,5 +1,5 @@
 // Update packages (md 3, 4, 13): ZIP archives of images for the emulated device's memory map.
-#include <cstdio>
+#include <cctype>
 
 #include "device_memory_map.h"
 #include "package_builder.h"
@@ -11,14 +11,6 @@ namespace {
 std::string BlockBytes(const Block& block)
 {
     return std::string(block.begin(), block.end());
-}
-
-std::string UpdateCode(const Course& course)
-{
-    char code[16];
-    std::snprintf(code, sizeof code, "%04x%02x%04x", static_cast<unsigned>(course.n),
-                  static_cast<unsigned>(course.s), static_cast<unsigned>(course.g));
-    return code;
 }
 
 class PackageTest : public ServiceTest {

@@ -7,7 +7,6 @@
 #include "service/catalog_suffix.h"
 #include "service/doc_harness.h"
 #include "service/reply_bytes.h"
-#include "service_emulator.h"
 
 namespace kiro {
 namespace {
@@ -23,18 +22,14 @@ constexpr char kDownloadPref[] = "Error: Download data pref";
 constexpr char kReadSizePref[] = "Error: Read size pref";
 constexpr char kReadDataPref[] = "Error: Read data pref";
 
-class CatalogRequests : public ::testing::Test {
+class CatalogRequests : public test::CServiceDocTest {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(m_service.Start());
-        m_harness = std::make_unique<test::CDocHarness>(m_service.BaseUrl());
+        CServiceDocTest::SetUp();
         ASSERT_FALSE(m_service.GetCatalogue()->Courses().empty());
         m_course = m_service.GetCatalogue()->Courses().front();
     }
-
-    CTarvoDoc& Doc() { return m_harness->Doc(); }
-    std::vector<std::string> Alerts() const { return m_harness->Alerts(); }
 
     CFavoriteSlot& PutCourse(int slot, const emu::Course& course)
     {
@@ -45,8 +40,6 @@ protected:
         return target;
     }
 
-    emu::ServiceEmulator m_service;
-    std::unique_ptr<test::CDocHarness> m_harness;
     emu::Course m_course;
 };
 

@@ -8,7 +8,6 @@
 
 #include "service/doc_harness.h"
 #include "service/reply_bytes.h"
-#include "service_emulator.h"
 
 namespace kiro {
 namespace {
@@ -32,15 +31,8 @@ std::string ListReply(const std::vector<std::string>& records)
     return "QZ\0"s + Le16(static_cast<unsigned>(body.size() - 1)) + body;
 }
 
-class CatalogWalk : public ::testing::Test {
+class CatalogWalk : public test::CServiceDocTest {
 protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(m_service.Start());
-        m_harness = std::make_unique<test::CDocHarness>(m_service.BaseUrl());
-    }
-
-    CTarvoDoc& Doc() { return m_harness->Doc(); }
     const std::vector<CItemList>& Items() { return Doc().m_arrItemList; }
 
     // The index of the entry with key n in the current list.
@@ -54,9 +46,6 @@ protected:
         ADD_FAILURE() << "no entry " << n;
         return Items().size();
     }
-
-    emu::ServiceEmulator m_service;
-    std::unique_ptr<test::CDocHarness> m_harness;
 };
 
 TEST_F(CatalogWalk, EachLevelAsksWithTheKeysChosenAboveIt)
@@ -109,7 +98,7 @@ TEST_F(CatalogWalk, EachLevelAsksWithTheKeysChosenAboveIt)
     EXPECT_EQ(std::to_string(Doc().m_nSelR), r);
     EXPECT_EQ(std::to_string(Doc().m_nSelIl), il);
     EXPECT_EQ(std::to_string(Doc().m_nSelI), i);
-    EXPECT_TRUE(m_harness->Alerts().empty());
+    EXPECT_TRUE(Alerts().empty());
 }
 
 TEST_F(CatalogWalk, EightBitLevelsKeepTheLowByteOfTheKey)
@@ -253,7 +242,7 @@ TEST_F(CatalogWalk, FailedLevelRequestShowsItsTextAndLeavesTheLevel)
     EXPECT_FALSE(walk.LoadCurrentLevel());
     EXPECT_TRUE(Items().empty());
     EXPECT_EQ(walk.Level(), 1);
-    EXPECT_EQ(m_harness->Alerts(), std::vector<std::string>{"Error: Download data pref"});
+    EXPECT_EQ(Alerts(), std::vector<std::string>{"Error: Download data pref"});
 }
 
 }  // namespace

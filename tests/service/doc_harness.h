@@ -1,5 +1,7 @@
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <memory>
 #include <optional>
 #include <string>
@@ -11,6 +13,7 @@
 #include "service/raw_http_server.h"
 #include "service/scoped_env.h"
 #include "service/tarvo_doc.h"
+#include "service_emulator.h"
 #include "support/recording_sinks.h"
 
 namespace kiro::test {
@@ -54,6 +57,31 @@ private:
     CSettings m_settings;
     int m_language;
     CTarvoDoc m_doc{CDocLinks{m_devices, m_alerts, m_http, m_settings, m_language}};
+};
+
+// A running emulated service and a document wired to it.
+class CServiceDocTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_service.Start());
+        m_harness = std::make_unique<CDocHarness>(m_service.BaseUrl());
+    }
+
+    CTarvoDoc& Doc() { return m_harness->Doc(); }
+    std::vector<std::string> Alerts() const { return m_harness->Alerts(); }
+
+    // Packages small enough to be built well within the shortened stall time-out, even
+    // under the sanitizers on a busy machine.
+    static emu::ServiceOptions SmallPackages()
+    {
+        emu::ServiceOptions options;
+        options.packageBytes = 64 * 1024;
+        return options;
+    }
+
+    emu::ServiceEmulator m_service{SmallPackages()};
+    std::unique_ptr<CDocHarness> m_harness;
 };
 
 inline std::string ClosedLoopbackUrl()

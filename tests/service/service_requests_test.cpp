@@ -8,7 +8,6 @@
 #include "service/reply_bytes.h"
 #include "service/request_forms.h"
 #include "service/service_results.h"
-#include "service_emulator.h"
 
 namespace kiro {
 namespace {
@@ -19,28 +18,7 @@ using test::Le16;
 
 const std::string kMagic = "QZ\0"s;
 
-class ServiceRequests : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(m_service.Start());
-        m_harness = std::make_unique<test::CDocHarness>(m_service.BaseUrl());
-    }
-
-    CTarvoDoc& Doc() { return m_harness->Doc(); }
-
-    // Packages small enough to be built well within the shortened stall time-out, even
-    // under the sanitizers on a busy machine.
-    static emu::ServiceOptions SmallPackages()
-    {
-        emu::ServiceOptions options;
-        options.packageBytes = 64 * 1024;
-        return options;
-    }
-
-    emu::ServiceEmulator m_service{SmallPackages()};
-    std::unique_ptr<test::CDocHarness> m_harness;
-};
+using ServiceRequests = test::CServiceDocTest;
 
 TEST_F(ServiceRequests, EveryFormReachesTheScriptAsBuilt)
 {
