@@ -9,6 +9,7 @@
 
 #include "bench_device.h"
 #include "device_memory_map.h"
+#include "reply_frames.h"
 #include "service/curl_http_client.h"
 #include "service_emulator.h"
 #include "update/entry_buffer.h"
@@ -152,17 +153,6 @@ void BM_PackageUnpack(benchmark::State& state)
 }
 BENCHMARK(BM_PackageUnpack)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-std::string PackageReply(const std::string& package)
-{
-    std::string body("QZ", 2);
-    body.push_back('\0');
-    const auto length = static_cast<std::uint32_t>(package.size());
-    for (int i = 0; i < 4; ++i) {
-        body.push_back(static_cast<char>((length >> (8 * i)) & 0xFF));
-    }
-    return body + package;
-}
-
 void BM_PackageDownload(benchmark::State& state)
 {
     const std::string& package = Package();
@@ -171,7 +161,7 @@ void BM_PackageDownload(benchmark::State& state)
         state.SkipWithError("service not started");
         return;
     }
-    service.SetRawReply(4, PackageReply(package));
+    service.SetRawReply(4, emu::PackageReply(package));
     const std::string url = service.BaseUrl() + "/kiro/index2.php?md=4&mdl=STD&ga=A01&udate=170401";
     CCurlHttpClient http;
     SilentAlerts alerts;

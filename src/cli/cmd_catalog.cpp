@@ -7,6 +7,7 @@
 #include "cli/exit_codes.h"
 #include "cli/json_output.h"
 #include "cli/terminal.h"
+#include "common/wide_text.h"
 #include "favorites/catalog_walk.h"
 #include "favorites/gcid.h"
 #include "shell/text_ids.h"
@@ -35,25 +36,34 @@ std::optional<std::size_t> FindEntry(const std::vector<CItemList>& items, unsign
     return std::nullopt;
 }
 
+std::string CourseGcid(const CItemList& course)
+{
+    return WideToUtf8(FormatGcid(CGcid{course.m_nN, course.m_nS, course.m_nG}));
+}
+
+bool OffersZadidAzer(const CItemList& course)
+{
+    return (course.m_nFlags & 1u) != 0;
+}
+
 nlohmann::json EntryJson(const CItemList& entry, bool course)
 {
     if (course) {
-        return {{"gcid", Utf8(FormatGcid(CGcid{entry.m_nN, entry.m_nS, entry.m_nG}))},
-                {"name", Utf8(entry.m_strName)},
-                {"zadid_azer", (entry.m_nFlags & 1u) != 0}};
+        return {{"gcid", CourseGcid(entry)},
+                {"name", WideToUtf8(entry.m_strName)},
+                {"zadid_azer", OffersZadidAzer(entry)}};
     }
-    return {{"key", entry.m_nN}, {"name", Utf8(entry.m_strName)}};
+    return {{"key", entry.m_nN}, {"name", WideToUtf8(entry.m_strName)}};
 }
 
 void PrintEntries(const std::vector<CItemList>& items, bool course)
 {
     for (const CItemList& entry : items) {
         if (course) {
-            const bool zadid = (entry.m_nFlags & 1u) != 0;
-            PrintOut(Utf8(FormatGcid(CGcid{entry.m_nN, entry.m_nS, entry.m_nG})) +
-                     (zadid ? "  GV  " : "      ") + Utf8(entry.m_strName));
+            PrintOut(CourseGcid(entry) + (OffersZadidAzer(entry) ? "  GV  " : "      ") +
+                     WideToUtf8(entry.m_strName));
         } else {
-            PrintOut(std::to_string(entry.m_nN) + "  " + Utf8(entry.m_strName));
+            PrintOut(std::to_string(entry.m_nN) + "  " + WideToUtf8(entry.m_strName));
         }
     }
 }
@@ -81,10 +91,11 @@ int RunCatalog(CCliSession& session, const std::vector<std::string>& keys)
             if (!json) {
                 PrintErr("Level " + std::to_string(level) +
                          " has a single entry, passed through: " + std::to_string(items[0].m_nN) +
-                         " " + Utf8(items[0].m_strName));
+                         " " + WideToUtf8(items[0].m_strName));
             }
-            passed.push_back(
-                {{"level", level}, {"key", items[0].m_nN}, {"name", Utf8(items[0].m_strName)}});
+            passed.push_back({{"level", level},
+                              {"key", items[0].m_nN},
+                              {"name", WideToUtf8(items[0].m_strName)}});
             walk.SelectEntry(0);
             continue;
         }

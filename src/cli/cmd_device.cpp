@@ -5,6 +5,7 @@
 #include "cli/exit_codes.h"
 #include "cli/json_output.h"
 #include "cli/terminal.h"
+#include "common/wide_text.h"
 
 namespace kiro::cli {
 
@@ -38,17 +39,17 @@ int RunInfo(CCliSession& session)
     const CTarvoDoc& doc = session.Doc();
     if (session.Options().json) {
         PrintJson({{"path", session.Devices().GetPath(0)},
-                   {"model", Utf8(doc.m_strModel)},
-                   {"service_code", Utf8(doc.m_strServiceCode)},
-                   {"system_version", Utf8(doc.m_strDeviceVersion)},
-                   {"course_data_date", Utf8(doc.m_strCourseDataDate)}});
+                   {"model", WideToUtf8(doc.m_strModel)},
+                   {"service_code", WideToUtf8(doc.m_strServiceCode)},
+                   {"system_version", WideToUtf8(doc.m_strDeviceVersion)},
+                   {"course_data_date", WideToUtf8(doc.m_strCourseDataDate)}});
         return EXIT_OK;
     }
     PrintOut("device:            " + session.Devices().GetPath(0));
-    PrintOut("model:             " + Utf8(doc.m_strModel));
-    PrintOut("service code:      " + Utf8(doc.m_strServiceCode));
-    PrintOut("system version:    " + Utf8(doc.m_strDeviceVersion));
-    PrintOut("course-data date:  " + Utf8(doc.m_strCourseDataDate));
+    PrintOut("model:             " + WideToUtf8(doc.m_strModel));
+    PrintOut("service code:      " + WideToUtf8(doc.m_strServiceCode));
+    PrintOut("system version:    " + WideToUtf8(doc.m_strDeviceVersion));
+    PrintOut("course-data date:  " + WideToUtf8(doc.m_strCourseDataDate));
     return EXIT_OK;
 }
 

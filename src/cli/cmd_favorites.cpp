@@ -9,6 +9,7 @@
 #include "cli/json_output.h"
 #include "cli/terminal.h"
 #include "cli/update_runner.h"
+#include "common/wide_text.h"
 #include "favorites/gcid.h"
 #include "shell/text_ids.h"
 
@@ -74,13 +75,13 @@ void PrintSlots(CCliSession& session)
             const CFavoriteSlot& slot = doc.m_arrFavoriteSlots[static_cast<std::size_t>(k)];
             nlohmann::json row = {{"slot", k}, {"filled", IsFilled(slot)}};
             if (IsFilled(slot)) {
-                row["gcid"] = Utf8(slot.GetGcidText());
-                row["name"] = Utf8(slot.m_strName);
+                row["gcid"] = WideToUtf8(slot.GetGcidText());
+                row["name"] = WideToUtf8(slot.m_strName);
                 row["needs_update"] = slot.NeedsUpdate();
             }
             slots.push_back(row);
         }
-        PrintJson({{"model", Utf8(doc.m_strModel)}, {"slots", slots}});
+        PrintJson({{"model", WideToUtf8(doc.m_strModel)}, {"slots", slots}});
         return;
     }
     PrintOut(session.Text(TEXT_SLOT) + "  " + session.Text(TEXT_UPDATE) + "  GCID           " +
@@ -89,14 +90,40 @@ void PrintSlots(CCliSession& session)
         const CFavoriteSlot& slot = doc.m_arrFavoriteSlots[static_cast<std::size_t>(k)];
         std::string line = SlotNumber(k);
         if (IsFilled(slot)) {
-            const std::string gcid = Utf8(slot.GetGcidText());
+            const std::string gcid = WideToUtf8(slot.GetGcidText());
             line += std::string("    ") + (slot.NeedsUpdate() ? "*" : " ") + "       " + gcid +
                     std::string(gcid.size() < 15 ? 15 - gcid.size() : 1, ' ') +
-                    Utf8(slot.m_strName);
+                    WideToUtf8(slot.m_strName);
         }
         PrintOut(line);
     }
     PrintErr("* " + session.Text(TEXT_NEEDS_UPDATE));
+}
+
+// The slots whose course data the favourites package brings, in slot order.
+std::vector<int> SlotsNeedingUpdate(const CTarvoDoc& doc)
+{
+    std::vector<int> slots;
+    for (int k = FIRST_SLOT; k <= LAST_SLOT; ++k) {
+        if (doc.m_arrFavoriteSlots[static_cast<std::size_t>(k)].NeedsUpdate()) {
+            slots.push_back(k);
+        }
+    }
+    return slots;
+}
+
+// The question's text: the model, then one line per slot to be updated.
+std::string UpdatePlan(CCliSession& session, const std::vector<int>& stale)
+{
+    const CTarvoDoc& doc = session.Doc();
+    std::string plan = session.Text(TEXT_FAVORITES) + " (" + WideToUtf8(doc.m_strModel) +
+                       "): " + session.Text(TEXT_NEEDS_UPDATE);
+    for (const int k : stale) {
+        const CFavoriteSlot& slot = doc.m_arrFavoriteSlots[static_cast<std::size_t>(k)];
+        plan += "\n  " + SlotNumber(k) + "  " + WideToUtf8(slot.GetGcidText()) + "  " +
+                WideToUtf8(slot.m_strName);
+    }
+    return plan;
 }
 
 struct CAssignment {
@@ -104,7 +131,8 @@ struct CAssignment {
     CGcid gcid;
 };
 
-std::optional<CAssignment> ParseAssignment(const std::string& text, int shown)
+// Slot 1 to 15; EX0's limit is known only after the device is read.
+std::optional<CAssignment> ParseAssignment(const std::string& text)
 {
     const std::size_t equals = text.find('=');
     if (equals == std::string::npos) {
@@ -113,7 +141,7 @@ std::optional<CAssignment> ParseAssignment(const std::string& text, int shown)
     int slot = 0;
     const char* begin = text.data();
     const auto [end, error] = std::from_chars(begin, begin + equals, slot);
-    if (error != std::errc{} || end != begin + equals || slot < FIRST_SLOT || slot > shown) {
+    if (error != std::errc{} || end != begin + equals || slot < FIRST_SLOT || slot > LAST_SLOT) {
         return std::nullopt;
     }
     const std::optional<CGcid> gcid = ParseGcid(std::string_view(text).substr(equals + 1));
@@ -139,7 +167,7 @@ int PutCourse(CCliSession& session, const CAssignment& assignment)
         return EXIT_FAILED;
     }
     if (slot.m_strName.empty()) {
-        PrintErr("The service names no course " + Utf8(FormatGcid(assignment.gcid)) +
+        PrintErr("The service names no course " + WideToUtf8(FormatGcid(assignment.gcid)) +
                  ": 'kiro catalog' lists the courses.");
         return EXIT_USAGE;
     }
@@ -166,8 +194,7 @@ int RunFavoritesUpdate(CCliSession& session, const std::vector<std::string>& ass
 {
     std::vector<CAssignment> parsed;
     for (const std::string& text : assignments) {
-        // EX0's limit is known only after the device is read; checked again below.
-        const std::optional<CAssignment> assignment = ParseAssignment(text, LAST_SLOT);
+        const std::optional<CAssignment> assignment = ParseAssignment(text);
         if (!assignment) {
             PrintErr("Not a slot and course: '" + text +
                      "' (expected K=nnnn-sss-gggg, K 1 to 15).");
@@ -181,7 +208,7 @@ int RunFavoritesUpdate(CCliSession& session, const std::vector<std::string>& ass
     CTarvoDoc& doc = session.Doc();
     for (const CAssignment& assignment : parsed) {
         if (assignment.slot > ShownSlotCount(doc)) {
-            PrintErr("Model " + Utf8(doc.m_strModel) + " has slots 1 to " +
+            PrintErr("Model " + WideToUtf8(doc.m_strModel) + " has slots 1 to " +
                      std::to_string(ShownSlotCount(doc)) + " only.");
             return EXIT_USAGE;
         }
@@ -189,35 +216,23 @@ int RunFavoritesUpdate(CCliSession& session, const std::vector<std::string>& ass
             return status;
         }
     }
-    std::string slots;
-    for (int k = FIRST_SLOT; k <= LAST_SLOT; ++k) {
-        const CFavoriteSlot& slot = doc.m_arrFavoriteSlots[static_cast<std::size_t>(k)];
-        if (slot.NeedsUpdate()) {
-            slots += "\n  " + SlotNumber(k) + "  " + Utf8(slot.GetGcidText()) + "  " +
-                     Utf8(slot.m_strName);
-        }
-    }
-    if (slots.empty()) {
+    const std::vector<int> stale = SlotsNeedingUpdate(doc);
+    int status = EXIT_OK;
+    if (stale.empty()) {
         PrintErr("No favourite course needs an update.");
-        if (session.Options().json) {
-            PrintJson({{"update", "favorites"}, {"slots", nlohmann::json::array()}, {"exit", 0}});
+    } else {
+        if (const int answer = ConfirmUpdate(session, UpdatePlan(session, stale));
+            answer != EXIT_OK) {
+            return answer;
         }
-        return EXIT_OK;
+        doc.m_nUpdateType = 2;
+        status = RunPackageUpdate(session);
     }
-    const std::string plan = session.Text(TEXT_FAVORITES) + " (" + Utf8(doc.m_strModel) +
-                             "): " + session.Text(TEXT_NEEDS_UPDATE) + slots;
-    if (const int status = ConfirmUpdate(session, plan); status != EXIT_OK) {
-        return status;
-    }
-    doc.m_nUpdateType = 2;
-    const int status = RunPackageUpdate(session);
     if (session.Options().json) {
         nlohmann::json updated = nlohmann::json::array();
-        for (int k = FIRST_SLOT; k <= LAST_SLOT; ++k) {
+        for (const int k : stale) {
             const CFavoriteSlot& slot = doc.m_arrFavoriteSlots[static_cast<std::size_t>(k)];
-            if (slot.NeedsUpdate()) {
-                updated.push_back({{"slot", k}, {"gcid", Utf8(slot.GetGcidText())}});
-            }
+            updated.push_back({{"slot", k}, {"gcid", WideToUtf8(slot.GetGcidText())}});
         }
         PrintJson({{"update", "favorites"}, {"slots", updated}, {"exit", status}});
     }

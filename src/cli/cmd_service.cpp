@@ -5,6 +5,7 @@
 #include "cli/exit_codes.h"
 #include "cli/json_output.h"
 #include "cli/terminal.h"
+#include "common/wide_text.h"
 
 namespace kiro::cli {
 
@@ -17,14 +18,14 @@ int RunCheck(CCliSession& session)
     }
     const bool outdated = status == EXIT_OUTDATED;
     if (session.Options().json) {
-        PrintJson({{"tool_version", Utf8(doc.m_strToolVersion)},
-                   {"latest_tool_version", Utf8(doc.m_strLatestToolVersion)},
-                   {"latest_system_version", Utf8(doc.m_strLatestSystemVersion)},
+        PrintJson({{"tool_version", WideToUtf8(doc.m_strToolVersion)},
+                   {"latest_tool_version", WideToUtf8(doc.m_strLatestToolVersion)},
+                   {"latest_system_version", WideToUtf8(doc.m_strLatestSystemVersion)},
                    {"outdated", outdated}});
     } else {
-        PrintOut("tool version:           " + Utf8(doc.m_strToolVersion));
-        PrintOut("newest tool version:    " + Utf8(doc.m_strLatestToolVersion));
-        PrintOut("newest system version:  " + Utf8(doc.m_strLatestSystemVersion));
+        PrintOut("tool version:           " + WideToUtf8(doc.m_strToolVersion));
+        PrintOut("newest tool version:    " + WideToUtf8(doc.m_strLatestToolVersion));
+        PrintOut("newest system version:  " + WideToUtf8(doc.m_strLatestSystemVersion));
     }
     return status;
 }
@@ -42,15 +43,15 @@ int RunAreas(CCliSession& session)
         nlohmann::json list = nlohmann::json::array();
         for (std::size_t i = 0; i < areas.size(); ++i) {
             list.push_back({{"index", i},
-                            {"code", Utf8(areas[i].m_strCode)},
-                            {"name", Utf8(areas[i].m_strName)}});
+                            {"code", WideToUtf8(areas[i].m_strCode)},
+                            {"name", WideToUtf8(areas[i].m_strName)}});
         }
         PrintJson({{"areas", list}});
         return EXIT_OK;
     }
     for (std::size_t i = 0; i < areas.size(); ++i) {
-        PrintOut("#" + std::to_string(i) + "  " + Utf8(areas[i].m_strCode) + "  " +
-                 Utf8(areas[i].m_strName));
+        PrintOut("#" + std::to_string(i) + "  " + WideToUtf8(areas[i].m_strCode) + "  " +
+                 WideToUtf8(areas[i].m_strName));
     }
     return EXIT_OK;
 }

@@ -7,6 +7,7 @@
 #include "cli/json_output.h"
 #include "cli/terminal.h"
 #include "cli/update_runner.h"
+#include "common/wide_text.h"
 #include "shell/text_ids.h"
 
 namespace kiro::cli {
@@ -25,7 +26,7 @@ std::optional<int> FindArea(const std::vector<CAreaList>& areas, const std::stri
         return index < static_cast<int>(areas.size()) ? std::optional<int>(index) : std::nullopt;
     }
     for (std::size_t i = 0; i < areas.size(); ++i) {
-        if (Utf8(areas[i].m_strCode) == area) {
+        if (WideToUtf8(areas[i].m_strCode) == area) {
             return static_cast<int>(i);
         }
     }
@@ -67,10 +68,11 @@ int RunUpdateCourse(CCliSession& session, const std::string& area)
         index = 0;
     }
     const CAreaList& chosen = doc.m_arrAreaList[static_cast<std::size_t>(*index)];
-    const std::string plan = session.Text(TEXT_COURSE_UPDATE) + " (" + Utf8(doc.m_strModel) +
-                             ")\n  " + session.Text(TEXT_AREA) + ": " + Utf8(chosen.m_strCode) +
-                             " " + Utf8(chosen.m_strName) + "\n  " + session.Text(TEXT_CURRENT) +
-                             " " + Utf8(doc.m_strCourseDataDate);
+    const std::string plan = session.Text(TEXT_COURSE_UPDATE) + " (" + WideToUtf8(doc.m_strModel) +
+                             ")\n  " + session.Text(TEXT_AREA) + ": " +
+                             WideToUtf8(chosen.m_strCode) + " " + WideToUtf8(chosen.m_strName) +
+                             "\n  " + session.Text(TEXT_CURRENT) + " " +
+                             WideToUtf8(doc.m_strCourseDataDate);
     if (const int status = ConfirmUpdate(session, plan); status != EXIT_OK) {
         return status;
     }
@@ -78,7 +80,7 @@ int RunUpdateCourse(CCliSession& session, const std::string& area)
     doc.m_nAreaIndex = *index;
     const int status = RunPackageUpdate(session);
     if (session.Options().json) {
-        PrintJson({{"update", "course"}, {"area", Utf8(chosen.m_strCode)}, {"exit", status}});
+        PrintJson({{"update", "course"}, {"area", WideToUtf8(chosen.m_strCode)}, {"exit", status}});
     }
     return status;
 }
@@ -89,10 +91,11 @@ int RunUpdateSystem(CCliSession& session)
         return status;
     }
     CTarvoDoc& doc = session.Doc();
-    const std::string plan = session.Text(TEXT_SYSTEM_UPDATE) + " (" + Utf8(doc.m_strModel) + " " +
-                             Utf8(doc.m_strServiceCode) + ")\n  " + session.Text(TEXT_CURRENT) +
-                             " " + Utf8(doc.m_strDeviceVersion) + "\n  " +
-                             session.Text(TEXT_LATEST) + " " + Utf8(doc.m_strLatestSystemVersion);
+    const std::string plan = session.Text(TEXT_SYSTEM_UPDATE) + " (" + WideToUtf8(doc.m_strModel) +
+                             " " + WideToUtf8(doc.m_strServiceCode) + ")\n  " +
+                             session.Text(TEXT_CURRENT) + " " + WideToUtf8(doc.m_strDeviceVersion) +
+                             "\n  " + session.Text(TEXT_LATEST) + " " +
+                             WideToUtf8(doc.m_strLatestSystemVersion);
     if (const int status = ConfirmUpdate(session, plan); status != EXIT_OK) {
         return status;
     }

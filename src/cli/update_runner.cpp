@@ -73,27 +73,6 @@ std::uint64_t ImageBytes(const CPackageBuffer& package)
     return total;
 }
 
-}  // namespace
-
-int ConfirmUpdate(CCliSession& session, const std::string& plan)
-{
-    PrintErr(plan);
-    if (session.Options().yes) {
-        return EXIT_OK;
-    }
-    if (!StdinIsTerminal()) {
-        PrintErr("Not a terminal: add --yes to update without being asked.");
-        return EXIT_USAGE;
-    }
-    if (!AskYesNo(session.Text(TEXT_UPDATE) + "?")) {
-        PrintErr(session.Text(TEXT_ABORTED));
-        return EXIT_CANCELLED;
-    }
-    return EXIT_OK;
-}
-
-namespace {
-
 // The download stage; EXIT_OK with the package in `package`.
 int DownloadPackage(CCliSession& session, const std::string& url, const CancelFlag& cancel,
                     CPackageBuffer& package)
@@ -157,6 +136,23 @@ int RunPackageUpdate(CCliSession& session)
         return status;
     }
     return WritePackage(session, cancel, package);
+}
+
+int ConfirmUpdate(CCliSession& session, const std::string& plan)
+{
+    PrintErr(plan);
+    if (session.Options().yes) {
+        return EXIT_OK;
+    }
+    if (!StdinIsTerminal()) {
+        PrintErr("Not a terminal: add --yes to update without being asked.");
+        return EXIT_USAGE;
+    }
+    if (!AskYesNo(session.Text(TEXT_UPDATE) + "?")) {
+        PrintErr(session.Text(TEXT_ABORTED));
+        return EXIT_CANCELLED;
+    }
+    return EXIT_OK;
 }
 
 }  // namespace kiro::cli

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "device/request_payload.h"
 #include "service/http_exchange.h"
 #include "update/progress_reporter.h"
 
@@ -15,12 +16,6 @@ namespace {
 
 constexpr std::size_t HEAD_SIZE = 7;
 constexpr std::size_t CHUNK_SIZE = 1024;
-
-std::uint32_t DeclaredLength(const std::array<std::uint8_t, HEAD_SIZE>& head)
-{
-    return static_cast<std::uint32_t>(head[3]) | static_cast<std::uint32_t>(head[4]) << 8 |
-           static_cast<std::uint32_t>(head[5]) << 16 | static_cast<std::uint32_t>(head[6]) << 24;
-}
 
 bool HasReplyMagic(const std::array<std::uint8_t, HEAD_SIZE>& head)
 {
@@ -59,7 +54,7 @@ public:
         if (!HasReplyMagic(head)) {
             return Fail(u"Error: Download data");
         }
-        const std::uint32_t declared = DeclaredLength(head);
+        const std::uint32_t declared = ReadLe32(head.data() + 3);
         if (!m_job.package.Allocate(declared)) {
             return Fail(u"Error: malloc zip");
         }

@@ -8,14 +8,11 @@
 
 namespace kiro::test {
 
-// A clock that moves only when waited on, or by a fixed step at every reading, so a write
-// stage runs without its 100 ms waits and its estimates see chosen elapsed times.
+// A clock that moves only when waited on or set, so a write stage runs without its 100 ms
+// waits and its estimates see chosen elapsed times.
 class ManualClock final : public IClock {
 public:
-    // step: ticks added after every reading.
-    explicit ManualClock(std::uint64_t step = 0) : m_step(step) {}
-
-    std::uint64_t Now() const override { return m_now.fetch_add(m_step); }
+    std::uint64_t Now() const override { return m_now; }
     void Sleep(std::chrono::milliseconds duration) override
     {
         m_now += static_cast<std::uint64_t>(duration.count()) * (TICKS_PER_SECOND / 1000);
@@ -26,8 +23,7 @@ public:
     std::int64_t SleptMilliseconds() const { return m_slept; }
 
 private:
-    std::uint64_t m_step;
-    mutable std::atomic<std::uint64_t> m_now{0};
+    std::atomic<std::uint64_t> m_now{0};
     std::atomic<std::int64_t> m_slept{0};
 };
 

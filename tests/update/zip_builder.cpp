@@ -85,6 +85,34 @@ Bytes ReadSource(zip_source_t* source)
     return bytes;
 }
 
+// Where entry index of an archive lies, from its central directory.
+struct ZipEntryOffsets {
+    std::size_t central;  // its central-directory record
+    std::size_t local;    // its local header
+    std::size_t data;     // its (compressed) data
+};
+
+ZipEntryOffsets LocateZipEntry(const Bytes& zip, std::size_t index)
+{
+    Require(zip.size() >= 22, "no end record");
+    std::size_t end = zip.size() - 22;
+    while (Get32(zip, end) != 0x06054b50) {
+        Require(end > 0, "no end record");
+        --end;
+    }
+    std::size_t central = Get32(zip, end + 16);
+    Require(index < Get16(zip, end + 10), "no such entry");
+    for (std::size_t i = 0; i < index; ++i) {
+        central +=
+            46u + Get16(zip, central + 28) + Get16(zip, central + 30) + Get16(zip, central + 32);
+    }
+    Require(Get32(zip, central) == 0x02014b50, "central record");
+    const std::size_t local = Get32(zip, central + 42);
+    Require(Get32(zip, local) == 0x04034b50, "local header");
+    const std::size_t data = local + 30u + Get16(zip, local + 26) + Get16(zip, local + 28);
+    return {central, local, data};
+}
+
 }  // namespace
 
 Bytes BuildZip(const std::vector<ZipEntry>& entries)
@@ -143,27 +171,6 @@ Bytes PackageEntryImage(std::uint32_t address, std::size_t length, std::uint8_t 
         emu::PutEntryHead(image.data(), address);
     }
     return image;
-}
-
-ZipEntryOffsets LocateZipEntry(const Bytes& zip, std::size_t index)
-{
-    Require(zip.size() >= 22, "no end record");
-    std::size_t end = zip.size() - 22;
-    while (Get32(zip, end) != 0x06054b50) {
-        Require(end > 0, "no end record");
-        --end;
-    }
-    std::size_t central = Get32(zip, end + 16);
-    Require(index < Get16(zip, end + 10), "no such entry");
-    for (std::size_t i = 0; i < index; ++i) {
-        central +=
-            46u + Get16(zip, central + 28) + Get16(zip, central + 30) + Get16(zip, central + 32);
-    }
-    Require(Get32(zip, central) == 0x02014b50, "central record");
-    const std::size_t local = Get32(zip, central + 42);
-    Require(Get32(zip, local) == 0x04034b50, "local header");
-    const std::size_t data = local + 30u + Get16(zip, local + 26) + Get16(zip, local + 28);
-    return {central, local, data};
 }
 
 void PatchUncompressedSize(Bytes& zip, std::size_t index, std::uint32_t size)

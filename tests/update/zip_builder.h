@@ -27,14 +27,6 @@ Bytes BuildZip(const std::vector<ZipEntry>& entries);
 // differs per seed; length counts the head. A length below 6 cuts the head short.
 Bytes PackageEntryImage(std::uint32_t address, std::size_t length, std::uint8_t seed);
 
-// Where entry index of an archive built above lies, from its central directory.
-struct ZipEntryOffsets {
-    std::size_t central;  // its central-directory record
-    std::size_t local;    // its local header
-    std::size_t data;     // its (compressed) data
-};
-ZipEntryOffsets LocateZipEntry(const Bytes& zip, std::size_t index);
-
 // Damage an archive the way a broken transfer or a broken packer would.
 void PatchUncompressedSize(Bytes& zip, std::size_t index, std::uint32_t size);  // both headers
 void PatchMethod(Bytes& zip, std::size_t index, std::uint16_t method);          // both headers
