@@ -22,7 +22,7 @@ void PutLe16(std::uint8_t* at, std::uint16_t value)
 
 int FavoriteRecordCount(const std::string& model)
 {
-    return model == "EX0" ? 8 : 16;
+    return model == "EX0" ? 8 : MAX_FAVORITE_RECORDS;
 }
 
 void PutEntryHead(std::uint8_t* block, std::uint32_t address)

@@ -4,6 +4,20 @@
 
 namespace kiro::emu {
 
+namespace {
+
+WirePayload FirstAck(const DeviceFaults& faults)
+{
+    return WireWord(faults.firstAckWord.value_or(WIRE_ACK));
+}
+
+bool Refuses(const DeviceFaults& faults)
+{
+    return faults.firstAckWord.has_value() && *faults.firstAckWord != WIRE_ACK;
+}
+
+}  // namespace
+
 DeviceSession::DeviceSession(EmulatedDevice& device) : m_device(device) {}
 
 std::vector<WirePayload> DeviceSession::OnReport(const WirePayload& payload)
@@ -19,28 +33,24 @@ std::vector<WirePayload> DeviceSession::OnReport(const WirePayload& payload)
     return {};
 }
 
-WirePayload DeviceSession::FirstAck(const DeviceFaults& faults) const
+std::vector<WirePayload> DeviceSession::AckThenData(const DeviceFaults& faults,
+                                                    std::span<const std::uint8_t> bytes)
 {
-    return WireWord(faults.firstAckWord.value_or(WIRE_ACK));
-}
-
-std::vector<WirePayload> DeviceSession::DataReports(const std::uint8_t* bytes,
-                                                    std::size_t reportCount, std::size_t byteCount)
-{
-    const DeviceFaults faults = m_device.Faults();
-    std::size_t sent = reportCount;
+    if (Refuses(faults)) {
+        return {FirstAck(faults)};
+    }
+    std::size_t sent = (bytes.size() + WIRE_PAYLOAD_SIZE - 1) / WIRE_PAYLOAD_SIZE;
     if (faults.stopAfterDataReports >= 0 &&
-        static_cast<std::size_t>(faults.stopAfterDataReports) < reportCount) {
+        static_cast<std::size_t>(faults.stopAfterDataReports) < sent) {
         sent = static_cast<std::size_t>(faults.stopAfterDataReports);
         m_state = EState::Stalled;
     }
-    std::vector<WirePayload> reports(sent);
+    std::vector<WirePayload> reports(1 + sent);
+    reports[0] = FirstAck(faults);
     for (std::size_t k = 0; k < sent; ++k) {
         const std::size_t begin = k * WIRE_PAYLOAD_SIZE;
-        const std::size_t end = std::min(byteCount, begin + WIRE_PAYLOAD_SIZE);
-        if (begin < end) {
-            std::copy(bytes + begin, bytes + end, reports[k].begin());
-        }
+        std::copy_n(bytes.begin() + static_cast<std::ptrdiff_t>(begin),
+                    std::min(WIRE_PAYLOAD_SIZE, bytes.size() - begin), reports[1 + k].begin());
         m_device.NoteDataReportSent();
     }
     return reports;
@@ -60,34 +70,14 @@ std::vector<WirePayload> DeviceSession::OnCommand(const WirePayload& payload)
     if (faults.silent || (faults.answerCommands >= 0 && seen > faults.answerCommands)) {
         return {};
     }
-    const bool refused = faults.firstAckWord.has_value() && *faults.firstAckWord != WIRE_ACK;
-
     switch (command.word) {
-        case WIRE_READ_BLOCK: {
-            std::vector<WirePayload> replies{FirstAck(faults)};
-            if (!refused) {
-                const Block block = m_device.ReadBlock(command.address);
-                const std::vector<WirePayload> data =
-                    DataReports(block.data(), DATA_REPORTS_PER_BLOCK, block.size());
-                replies.insert(replies.end(), data.begin(), data.end());
-            }
-            return replies;
-        }
-        case WIRE_READ_FAVORITES: {
-            std::vector<WirePayload> replies{FirstAck(faults)};
-            if (!refused) {
-                // 2 reports for the 120-byte table of "EX0", 4 for the 240-byte one.
-                const std::vector<std::uint8_t> table = m_device.FavoriteTable();
-                const std::size_t reportCount =
-                    (table.size() + WIRE_PAYLOAD_SIZE - 1) / WIRE_PAYLOAD_SIZE;
-                const std::vector<WirePayload> data =
-                    DataReports(table.data(), reportCount, table.size());
-                replies.insert(replies.end(), data.begin(), data.end());
-            }
-            return replies;
-        }
+        case WIRE_READ_BLOCK:
+            return AckThenData(faults, m_device.ReadBlock(command.address));
+        case WIRE_READ_FAVORITES:
+            // 2 reports for the 120-byte table of "EX0", 4 for the 240-byte one.
+            return AckThenData(faults, m_device.FavoriteTable());
         case WIRE_WRITE_BLOCK:
-            if (!refused) {
+            if (!Refuses(faults)) {
                 m_state = EState::WriteData;
                 m_writeAddress = command.address;
                 m_writeChecksum = WireLe32(payload.data() + 8);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <vector>
 
 #include "emulated_device.h"
@@ -24,10 +25,10 @@ private:
 
     std::vector<WirePayload> OnCommand(const WirePayload& payload);
     std::vector<WirePayload> OnWriteData(const WirePayload& payload);
-    WirePayload FirstAck(const DeviceFaults& faults) const;
-    // The data reports of bytes, cut short when a fault says so.
-    std::vector<WirePayload> DataReports(const std::uint8_t* bytes, std::size_t reportCount,
-                                         std::size_t byteCount);
+    // The first acknowledgement, then, unless it refuses, the data reports of bytes, cut
+    // short when a fault says so.
+    std::vector<WirePayload> AckThenData(const DeviceFaults& faults,
+                                         std::span<const std::uint8_t> bytes);
 
     EmulatedDevice& m_device;
     EState m_state = EState::Command;

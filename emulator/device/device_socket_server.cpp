@@ -95,6 +95,47 @@ std::vector<std::uint8_t> ReportDatagram(const WirePayload& payload, std::size_t
     return datagram;
 }
 
+std::vector<std::uint8_t> IdsDatagram(const DeviceIds& ids)
+{
+    return {static_cast<std::uint8_t>(ids.vendorId & 0xFF),
+            static_cast<std::uint8_t>(ids.vendorId >> 8),
+            static_cast<std::uint8_t>(ids.productId & 0xFF),
+            static_cast<std::uint8_t>(ids.productId >> 8)};
+}
+
+// Answers the datagram waiting on the connection; Broken when the connection has ended.
+EOutcome ServeDatagram(Connection& connection, const EmulatedDevice& device, int wakeFd)
+{
+    std::array<std::uint8_t, RECEIVE_CAPACITY> datagram{};
+    const ssize_t received = ::recv(connection.socket.Get(), datagram.data(), datagram.size(), 0);
+    if (received <= 0) {
+        const bool ended = received == 0 || (errno != EAGAIN && errno != EINTR);
+        return ended ? EOutcome::Broken : EOutcome::Done;
+    }
+    // Byte 0 is the report id; a short report reads as zeros past its end.
+    WirePayload payload{};
+    const auto length = std::min<std::size_t>(static_cast<std::size_t>(received), WIRE_REPORT_SIZE);
+    if (length > 1) {
+        std::copy(datagram.begin() + 1, datagram.begin() + static_cast<std::ptrdiff_t>(length),
+                  payload.begin());
+    }
+    const DeviceFaults faults = device.Faults();
+    if (Pause(wakeFd, faults.reportDelay) == EOutcome::Stopping) {
+        return EOutcome::Stopping;
+    }
+    for (const WirePayload& reply : connection.session.OnReport(payload)) {
+        if (Pause(wakeFd, faults.reportDelay) == EOutcome::Stopping) {
+            return EOutcome::Stopping;
+        }
+        const EOutcome sent = SendDatagram(connection.socket.Get(), wakeFd,
+                                           ReportDatagram(reply, faults.reportLength));
+        if (sent != EOutcome::Done) {
+            return sent;
+        }
+    }
+    return EOutcome::Done;
+}
+
 }  // namespace
 
 DeviceSocketServer::DeviceSocketServer(EmulatedDevice& device, std::filesystem::path socketPath,
@@ -179,39 +220,11 @@ void DeviceSocketServer::Run()
                 connection.closed = (events & (POLLHUP | POLLERR)) != 0;
                 continue;
             }
-            std::array<std::uint8_t, RECEIVE_CAPACITY> datagram{};
-            const ssize_t received =
-                ::recv(connection.socket.Get(), datagram.data(), datagram.size(), 0);
-            if (received <= 0) {
-                connection.closed = received == 0 || (errno != EAGAIN && errno != EINTR);
-                continue;
-            }
-            // Byte 0 is the report id; a short report reads as zeros past its end.
-            WirePayload payload{};
-            const auto length =
-                std::min<std::size_t>(static_cast<std::size_t>(received), WIRE_REPORT_SIZE);
-            if (length > 1) {
-                std::copy(datagram.begin() + 1,
-                          datagram.begin() + static_cast<std::ptrdiff_t>(length), payload.begin());
-            }
-            const DeviceFaults faults = m_device.Faults();
-            if (Pause(m_wakeRead, faults.reportDelay) == EOutcome::Stopping) {
+            const EOutcome outcome = ServeDatagram(connection, m_device, m_wakeRead);
+            if (outcome == EOutcome::Stopping) {
                 return;
             }
-            for (const WirePayload& reply : connection.session.OnReport(payload)) {
-                if (Pause(m_wakeRead, faults.reportDelay) == EOutcome::Stopping) {
-                    return;
-                }
-                const EOutcome sent = SendDatagram(connection.socket.Get(), m_wakeRead,
-                                                   ReportDatagram(reply, faults.reportLength));
-                if (sent == EOutcome::Stopping) {
-                    return;
-                }
-                if (sent == EOutcome::Broken) {
-                    connection.closed = true;
-                    break;
-                }
-            }
+            connection.closed = outcome == EOutcome::Broken;
         }
         std::erase_if(connections, [](const auto& connection) { return connection->closed; });
         // After the connections polled above, which index waits from 2 on.
@@ -220,12 +233,7 @@ void DeviceSocketServer::Run()
             if (fd >= 0) {
                 ++m_accepted;
                 auto connection = std::make_unique<Connection>(fd, m_device);
-                const std::vector<std::uint8_t> ids{
-                    static_cast<std::uint8_t>(m_ids.vendorId & 0xFF),
-                    static_cast<std::uint8_t>(m_ids.vendorId >> 8),
-                    static_cast<std::uint8_t>(m_ids.productId & 0xFF),
-                    static_cast<std::uint8_t>(m_ids.productId >> 8)};
-                if (SendDatagram(fd, m_wakeRead, ids) == EOutcome::Done) {
+                if (SendDatagram(fd, m_wakeRead, IdsDatagram(m_ids)) == EOutcome::Done) {
                     connections.push_back(std::move(connection));
                 }
             }

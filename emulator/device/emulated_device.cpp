@@ -20,6 +20,15 @@ FavoriteRecord DecodeRecord(const std::uint8_t* at)
     return record;
 }
 
+std::uint32_t Checksum(const Block& block)
+{
+    std::uint32_t sum = 0;
+    for (const std::uint8_t byte : block) {
+        sum += byte;
+    }
+    return sum;
+}
+
 void PutBlock(MemoryPages& pages, std::uint32_t address, const Block& block)
 {
     // Profile blocks sit at page addresses.
@@ -139,15 +148,6 @@ std::vector<std::uint8_t> EmulatedDevice::FavoriteTable() const
                    FAVORITE_RECORD_SIZE);
     }
     return table;
-}
-
-std::uint32_t EmulatedDevice::Checksum(const Block& block)
-{
-    std::uint32_t sum = 0;
-    for (const std::uint8_t byte : block) {
-        sum += byte;
-    }
-    return sum;
 }
 
 bool EmulatedDevice::AcceptWrite(std::uint32_t address, const Block& block, std::uint32_t checksum)

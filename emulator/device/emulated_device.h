@@ -92,8 +92,6 @@ public:
     void SetFaults(const DeviceFaults& faults);
     DeviceFaults Faults() const;
 
-    static std::uint32_t Checksum(const Block& block);
-
 private:
     void WriteLocked(std::uint32_t address, const std::uint8_t* data, std::size_t size);
     void ReadLocked(std::uint32_t address, std::uint8_t* data, std::size_t size) const;

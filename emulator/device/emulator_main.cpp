@@ -91,15 +91,14 @@ int main(int argc, char** argv)
         device->SetWriteListener([&](std::uint32_t address, const kiro::emu::Block&) {
             // A block at any address touches one page, or two when it is not page-aligned.
             const std::uint32_t first = address - address % kiro::emu::BLOCK_SIZE;
-            const std::uint32_t last = address + (kiro::emu::BLOCK_SIZE - 1);
+            const std::uint32_t pageCount = address == first ? 1 : 2;
             const std::lock_guard lock(saveMutex);
-            for (std::uint32_t page = first;; page += kiro::emu::BLOCK_SIZE) {
+            for (std::uint32_t k = 0; k < pageCount; ++k) {
+                // Wraps at 4 GB as the device's addresses do.
+                const std::uint32_t page = first + k * kiro::emu::BLOCK_SIZE;
                 std::string appendError;
                 if (!journal->Append(page, device->ReadBlock(page), appendError)) {
                     std::cerr << "kiro-device-emulator: " << appendError << "\n";
-                }
-                if (page == last - last % kiro::emu::BLOCK_SIZE) {
-                    break;
                 }
             }
         });

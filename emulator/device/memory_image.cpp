@@ -40,6 +40,21 @@ bool WriteAll(int fd, const std::uint8_t* data, std::size_t size)
     return true;
 }
 
+// A record: the page address, unsigned 32-bit little-endian, then the page.
+void PutRecord(std::uint8_t* at, std::uint32_t address, const Block& page)
+{
+    for (std::size_t i = 0; i < 4; ++i) {
+        at[i] = static_cast<std::uint8_t>((address >> (8 * i)) & 0xFF);
+    }
+    std::copy(page.begin(), page.end(), at + 4);
+}
+
+std::uint32_t RecordAddress(const std::uint8_t* at)
+{
+    return static_cast<std::uint32_t>(at[0]) | (static_cast<std::uint32_t>(at[1]) << 8) |
+           (static_cast<std::uint32_t>(at[2]) << 16) | (static_cast<std::uint32_t>(at[3]) << 24);
+}
+
 }  // namespace
 
 std::optional<MemoryPages> LoadMemoryImage(const std::filesystem::path& path, std::string& error)
@@ -57,10 +72,7 @@ std::optional<MemoryPages> LoadMemoryImage(const std::filesystem::path& path, st
     }
     MemoryPages pages;
     for (std::size_t at = MAGIC_SIZE; at + RECORD_SIZE <= bytes.size(); at += RECORD_SIZE) {
-        const std::uint32_t address = static_cast<std::uint32_t>(bytes[at]) |
-                                      (static_cast<std::uint32_t>(bytes[at + 1]) << 8) |
-                                      (static_cast<std::uint32_t>(bytes[at + 2]) << 16) |
-                                      (static_cast<std::uint32_t>(bytes[at + 3]) << 24);
+        const std::uint32_t address = RecordAddress(bytes.data() + at);
         if (address % BLOCK_SIZE != 0) {
             error = path.string() + ": page address not a multiple of 4096";
             return std::nullopt;
@@ -79,10 +91,9 @@ bool SaveMemoryImage(const std::filesystem::path& path, const MemoryPages& pages
         if (IsBlank(page)) {
             continue;
         }
-        for (int i = 0; i < 4; ++i) {
-            bytes.push_back(static_cast<std::uint8_t>((address >> (8 * i)) & 0xFF));
-        }
-        bytes.insert(bytes.end(), page.begin(), page.end());
+        const std::size_t at = bytes.size();
+        bytes.resize(at + RECORD_SIZE);
+        PutRecord(bytes.data() + at, address, page);
     }
 
     const std::string temporary = path.string() + ".tmp";
@@ -125,11 +136,7 @@ CMemoryImageJournal::~CMemoryImageJournal()
 bool CMemoryImageJournal::Append(std::uint32_t pageAddress, const Block& page, std::string& error)
 {
     std::array<std::uint8_t, RECORD_SIZE> record{};
-    for (int i = 0; i < 4; ++i) {
-        record[static_cast<std::size_t>(i)] =
-            static_cast<std::uint8_t>((pageAddress >> (8 * i)) & 0xFF);
-    }
-    std::copy(page.begin(), page.end(), record.begin() + 4);
+    PutRecord(record.data(), pageAddress, page);
     // One write of the whole record: appends never interleave, and a cut-off tail is ignored
     // when the image is loaded.
     if (!WriteAll(m_fd, record.data(), record.size())) {

@@ -7,20 +7,30 @@
 
 namespace kiro {
 
+namespace {
+
+// On failure the channel is closed and the protocol text shown.
+bool ReadBlockOrAlert(CHidChannel& channel, std::uint32_t address, IAlertSink& alerts)
+{
+    if (const int result = ReadBlock(channel, address); result != 0) {
+        FailWithProtocolError(channel, result, alerts);
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
 bool CTarvoDoc::ReadDeviceIdentity()
 {
     CHidChannel channel(m_links.devices.Transport());
-    if (!OpenDeviceChannel(channel, m_links.devices, m_links.alerts)) {
-        return false;
-    }
-    if (const int result = ReadBlock(channel, IDENTITY_S_ADDRESS); result != 0) {
-        FailWithProtocolError(channel, result, m_links.alerts);
+    if (!OpenDeviceChannel(channel, m_links.devices, m_links.alerts) ||
+        !ReadBlockOrAlert(channel, IDENTITY_S_ADDRESS, m_links.alerts)) {
         return false;
     }
     // The next read reuses the block buffer.
     const CSerialMark serial = ParseSerialMark(channel.m_block.data());
-    if (const int result = ReadBlock(channel, IDENTITY_M_ADDRESS); result != 0) {
-        FailWithProtocolError(channel, result, m_links.alerts);
+    if (!ReadBlockOrAlert(channel, IDENTITY_M_ADDRESS, m_links.alerts)) {
         return false;
     }
     CDeviceIdentity identity = ParseIdentity(serial, channel.m_block.data());
@@ -35,11 +45,8 @@ bool CTarvoDoc::ReadCourseDataDate()
 {
     m_strCourseDataDate = DEFAULT_COURSE_DATA_DATE;
     CHidChannel channel(m_links.devices.Transport());
-    if (!OpenDeviceChannel(channel, m_links.devices, m_links.alerts)) {
-        return false;
-    }
-    if (const int result = ReadBlock(channel, COURSE_HEADER_ADDRESS); result != 0) {
-        FailWithProtocolError(channel, result, m_links.alerts);
+    if (!OpenDeviceChannel(channel, m_links.devices, m_links.alerts) ||
+        !ReadBlockOrAlert(channel, COURSE_HEADER_ADDRESS, m_links.alerts)) {
         return false;
     }
     m_strCourseDataDate = ParseCourseDataDate(channel.m_block.data());

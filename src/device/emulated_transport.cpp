@@ -37,12 +37,9 @@ public:
 
     bool Read(HidReport& report) override
     {
+        // A failed receive stores nothing, so the report stays all zero.
         report.fill(0);
-        if (m_socket.Receive(report.data(), report.size(), m_timeout) < 0) {
-            report.fill(0);
-            return false;
-        }
-        return true;
+        return m_socket.Receive(report.data(), report.size(), m_timeout) >= 0;
     }
 
 private:

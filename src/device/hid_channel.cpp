@@ -14,7 +14,6 @@ CHidChannel::~CHidChannel()
 bool CHidChannel::Open(const std::string& path)
 {
     Close();
-    m_report.fill(0);
     m_connection = m_transport.Open(path);
     return m_connection != nullptr;
 }
@@ -31,7 +30,6 @@ bool CHidChannel::SendReport(const std::uint8_t* payload64)
 
 bool CHidChannel::ReadReport(std::uint8_t* dest64)
 {
-    m_report.fill(0);
     if (m_connection == nullptr || !m_connection->Read(m_report)) {
         return false;
     }

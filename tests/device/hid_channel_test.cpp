@@ -26,6 +26,21 @@ emu::Block Distinct()
     return block;
 }
 
+// A bare listening socket of that type at path: no emulated device behind it. -1 on failure.
+int Listen(const std::string& path, int type)
+{
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::strncpy(address.sun_path, path.c_str(), sizeof(address.sun_path) - 1);
+    const int fd = ::socket(AF_UNIX, type, 0);
+    if (fd >= 0 && (::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof(address)) != 0 ||
+                    ::listen(fd, 4) != 0)) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
 class HidChannelTest : public EmulatedDeviceTest {
 protected:
     static constexpr std::uint32_t ADDRESS = 0x3D60000;
@@ -92,12 +107,8 @@ TEST_F(HidChannelTest, ClosedConnectionIsAFailedRead)
 TEST_F(HidChannelTest, SendToADeviceThatStopsTakingReportsFailsAtTheTimeOut)
 {
     const std::string path = (m_dir.Path() / "full.sock").string();
-    sockaddr_un address{};
-    address.sun_family = AF_UNIX;
-    std::strncpy(address.sun_path, path.c_str(), sizeof(address.sun_path) - 1);
-    const int listener = ::socket(AF_UNIX, SOCK_SEQPACKET, 0);
-    ASSERT_EQ(::bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof(address)), 0);
-    ASSERT_EQ(::listen(listener, 1), 0);
+    const int listener = Listen(path, SOCK_SEQPACKET);
+    ASSERT_GE(listener, 0);
     int peer = -1;
     std::thread device([&] {
         peer = ::accept(listener, nullptr, nullptr);
@@ -144,20 +155,14 @@ TEST_F(HidChannelTest, OpenFailsWhereNoDeviceListens)
     std::ofstream(dir / "file.sock") << "not a socket";
 
     // A stream socket is not a device either.
-    const int stream = ::socket(AF_UNIX, SOCK_STREAM, 0);
-    sockaddr_un address{};
-    address.sun_family = AF_UNIX;
     const std::string streamPath = (dir / "stream.sock").string();
-    std::strncpy(address.sun_path, streamPath.c_str(), sizeof(address.sun_path) - 1);
-    ASSERT_EQ(::bind(stream, reinterpret_cast<sockaddr*>(&address), sizeof(address)), 0);
-    ASSERT_EQ(::listen(stream, 4), 0);
+    const int stream = Listen(streamPath, SOCK_STREAM);
+    ASSERT_GE(stream, 0);
 
     // A device that accepts but never says who it is.
-    const int mute = ::socket(AF_UNIX, SOCK_SEQPACKET, 0);
     const std::string mutePath = (dir / "mute.sock").string();
-    std::strncpy(address.sun_path, mutePath.c_str(), sizeof(address.sun_path) - 1);
-    ASSERT_EQ(::bind(mute, reinterpret_cast<sockaddr*>(&address), sizeof(address)), 0);
-    ASSERT_EQ(::listen(mute, 4), 0);
+    const int mute = Listen(mutePath, SOCK_SEQPACKET);
+    ASSERT_GE(mute, 0);
 
     const std::string tooLong = (dir / std::string(120, 'x')).string() + ".sock";
     for (const std::string& path : {(dir / "missing.sock").string(), (dir / "file.sock").string(),
