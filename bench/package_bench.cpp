@@ -12,7 +12,7 @@
 #include "reply_frames.h"
 #include "service/curl_http_client.h"
 #include "service_emulator.h"
-#include "update/entry_buffer.h"
+#include "update/entry_image.h"
 #include "update/package_archive.h"
 #include "update/package_buffer.h"
 #include "update/package_download.h"
@@ -66,6 +66,21 @@ const std::string& Package()
     return package;
 }
 
+// The package as a download leaves it: in its unnamed file.
+const CPackageBuffer& PackageFile()
+{
+    static const CPackageBuffer* const file = [] {
+        auto* const buffer = new CPackageBuffer();
+        const std::string& bytes = Package();
+        if (buffer->Start(static_cast<std::uint32_t>(bytes.size())) ==
+            CPackageBuffer::EStart::Ready) {
+            buffer->Append(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
+        }
+        return buffer;
+    }();
+    return *file;
+}
+
 // Counts the positions passed on, and samples the heap after each block.
 class SamplingProgress final : public IProgressSink {
 public:
@@ -95,12 +110,7 @@ void BM_PackageWrite(benchmark::State& state)
     SilentAlerts alerts;
     NoMessages messages;
     const CancelFlag cancel{0};
-    const CPackageWriteJob job{device.Devices(),
-                               clock,
-                               reinterpret_cast<const std::uint8_t*>(package.data()),
-                               static_cast<std::uint32_t>(package.size()),
-                               0,
-                               clock.Now()};
+    const CPackageWriteJob job{device.Devices(), clock, PackageFile(), 0, clock.Now()};
     {
         // The device's own memory grows on the first write; measure after it.
         SamplingProgress warmUp;
@@ -131,22 +141,18 @@ BENCHMARK(BM_PackageWrite)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTim
 // of a write.
 void BM_PackageUnpack(benchmark::State& state)
 {
-    const std::string& package = Package();
     for (auto _ : state) {
         CPackageArchive archive;
-        if (!archive.Open(reinterpret_cast<const std::uint8_t*>(package.data()),
-                          static_cast<std::uint32_t>(package.size()))) {
+        if (!archive.Open(PackageFile())) {
             state.SkipWithError("package did not open");
             break;
         }
         for (std::uint64_t i = 0; i < archive.EntryCount(); ++i) {
-            const std::optional<std::uint64_t> size = archive.EntrySize(i);
-            std::optional<CEntryBuffer> entry = CEntryBuffer::Allocate(size.value_or(0));
-            if (!size || !entry || !archive.Extract(i, entry->Data(), *size)) {
+            CEntryImage entry;
+            if (entry.Open(archive, i) != CEntryImage::EOpen::Ready || !entry.Verify()) {
                 state.SkipWithError("entry did not extract");
                 break;
             }
-            benchmark::DoNotOptimize(entry->Data());
         }
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * PACKAGE_BYTES));

@@ -63,7 +63,7 @@ private:
 std::uint64_t ImageBytes(const CPackageBuffer& package)
 {
     CPackageArchive archive;
-    if (!archive.Open(package.Data(), package.Size())) {
+    if (!archive.Open(package)) {
         return 0;
     }
     std::uint64_t total = 0;
@@ -106,9 +106,8 @@ int WritePackage(CCliSession& session, const CancelFlag& cancel, const CPackageB
     CProgressPrinter printer(session.Text(TEXT_WRITE), StderrIsTerminal(),
                              [imageBytes] { return imageBytes; });
     CWriteMessages messages(session, printer);
-    const CPackageWriteJob job{
-        session.Devices(),           clock,      package.Data(), package.Size(),
-        session.Doc().m_nUpdateType, clock.Now()};
+    const CPackageWriteJob job{session.Devices(), clock, package, session.Doc().m_nUpdateType,
+                               clock.Now()};
     const EPostedMessage outcome =
         PackageWriteThread(job, cancel, printer, session.Alerts(), messages);
     printer.Finish();

@@ -15,6 +15,9 @@ namespace {
 constexpr std::size_t kAheadBytes = 64 * 1024;
 // Longest single wait for socket activity; libcurl shortens it to its own next deadline.
 constexpr int kPollMs = 1000;
+// While a cancel flag is watched, waits are cut this short so that the transfer callback
+// sees a cancel promptly even when no byte arrives.
+constexpr int kCancelPollMs = 50;
 constexpr char kUserAgent[] = "Tarvo";
 
 using Clock = std::chrono::steady_clock;
@@ -41,9 +44,10 @@ public:
         }
     }
 
-    bool Start(const std::string& url, const CHttpTimeouts& timeouts)
+    bool Start(const std::string& url, const CHttpTimeouts& timeouts, const CancelFlag* cancel)
     {
         m_stall = timeouts.stall;
+        m_pCancel = cancel;
         m_multi.reset(curl_multi_init());
         m_easy.reset(curl_easy_init());
         if (!m_multi || !m_easy || !Configure(url, timeouts)) {
@@ -77,6 +81,26 @@ public:
 
     bool Failed() const override { return m_bFailed; }
 
+    EHttpBodyEnd Stream(IHttpBodySink& sink) override
+    {
+        if (Buffered() > 0) {
+            const bool taken = sink.Take(
+                reinterpret_cast<const std::uint8_t*>(m_buffer.data() + m_nReadPos), Buffered());
+            m_buffer.clear();
+            m_nReadPos = 0;
+            if (!taken) {
+                return EHttpBodyEnd::Stopped;
+            }
+        }
+        m_pSink = &sink;
+        RunUntil([] { return false; });
+        m_pSink = nullptr;
+        if (m_bSinkStopped) {
+            return EHttpBodyEnd::Stopped;
+        }
+        return m_bFailed ? EHttpBodyEnd::Broken : EHttpBodyEnd::Complete;
+    }
+
 private:
     bool Configure(const std::string& url, const CHttpTimeouts& timeouts)
     {
@@ -95,7 +119,22 @@ private:
                curl_easy_setopt(h, CURLOPT_HEADERFUNCTION, &CCurlReply::OnHeader) == CURLE_OK &&
                curl_easy_setopt(h, CURLOPT_HEADERDATA, this) == CURLE_OK &&
                curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, &CCurlReply::OnBody) == CURLE_OK &&
-               curl_easy_setopt(h, CURLOPT_WRITEDATA, this) == CURLE_OK;
+               curl_easy_setopt(h, CURLOPT_WRITEDATA, this) == CURLE_OK &&
+               (m_pCancel == nullptr || WatchCancel(h));
+    }
+
+    bool WatchCancel(CURL* h)
+    {
+        return curl_easy_setopt(h, CURLOPT_XFERINFOFUNCTION, &CCurlReply::OnTransfer) == CURLE_OK &&
+               curl_easy_setopt(h, CURLOPT_XFERINFODATA, this) == CURLE_OK &&
+               curl_easy_setopt(h, CURLOPT_NOPROGRESS, 0L) == CURLE_OK;
+    }
+
+    // Called by libcurl while it connects, waits and transfers; a non-zero return aborts.
+    static int OnTransfer(void* self, curl_off_t, curl_off_t, curl_off_t, curl_off_t)
+    {
+        const auto* const reply = static_cast<CCurlReply*>(self);
+        return IsCancelled(*reply->m_pCancel) ? 1 : 0;
     }
 
     static int OnConnected(void* self, char*, char*, int, int)
@@ -124,12 +163,20 @@ private:
     static std::size_t OnBody(char* data, std::size_t size, std::size_t count, void* self)
     {
         auto* const reply = static_cast<CCurlReply*>(self);
+        const std::size_t bytes = size * count;
+        if (reply->m_pSink != nullptr) {
+            reply->m_lastByte = Clock::now();
+            if (!reply->m_pSink->Take(reinterpret_cast<const std::uint8_t*>(data), bytes)) {
+                reply->m_bSinkStopped = true;
+                return CURL_WRITEFUNC_ERROR;
+            }
+            return bytes;
+        }
         if (reply->Buffered() >= reply->AheadLimit()) {
             // libcurl keeps this chunk and hands it over again after the resume.
             reply->m_bPaused = true;
             return CURL_WRITEFUNC_PAUSE;
         }
-        const std::size_t bytes = size * count;
         reply->m_lastByte = Clock::now();
         reply->m_buffer.insert(reply->m_buffer.end(), data, data + bytes);
         return bytes;
@@ -162,13 +209,14 @@ private:
 
     int PollMs() const
     {
+        const int longest = m_pCancel != nullptr ? kCancelPollMs : kPollMs;
         if (!m_bConnected) {
-            return kPollMs;  // the connect time-out is libcurl's own
+            return longest;  // the connect time-out is libcurl's own
         }
         const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
             m_lastByte + m_stall - Clock::now());
         return static_cast<int>(
-            std::clamp<std::chrono::milliseconds::rep>(left.count(), 0, kPollMs));
+            std::clamp<std::chrono::milliseconds::rep>(left.count(), 0, longest));
     }
 
     void Resume()
@@ -216,6 +264,9 @@ private:
     std::unique_ptr<CURLM, MultiCleanup> m_multi;
     std::unique_ptr<CURL, EasyCleanup> m_easy;
     bool m_bAttached = false;
+    const CancelFlag* m_pCancel = nullptr;
+    IHttpBodySink* m_pSink = nullptr;
+    bool m_bSinkStopped = false;
     std::chrono::milliseconds m_stall{0};
     bool m_bConnected = false;
     Clock::time_point m_lastByte{};
@@ -244,11 +295,23 @@ CCurlHttpClient::~CCurlHttpClient()
 
 std::unique_ptr<IHttpReply> CCurlHttpClient::Open(const std::string& url)
 {
+    return OpenWatching(url, nullptr);
+}
+
+std::unique_ptr<IHttpReply> CCurlHttpClient::OpenCancellable(const std::string& url,
+                                                             const CancelFlag& cancel)
+{
+    return OpenWatching(url, &cancel);
+}
+
+std::unique_ptr<IHttpReply> CCurlHttpClient::OpenWatching(const std::string& url,
+                                                          const CancelFlag* cancel)
+{
     if (!m_bGlobalReady) {
         return nullptr;
     }
     auto reply = std::make_unique<CCurlReply>();
-    if (!reply->Start(url, m_timeouts) || !reply->AwaitHead()) {
+    if (!reply->Start(url, m_timeouts, cancel) || !reply->AwaitHead()) {
         return nullptr;
     }
     return reply;

@@ -19,7 +19,8 @@ struct CHttpTimeouts {
 
 // HTTP GET on libcurl. Each Open creates its own transfer (easy handle) and ends it when the
 // reply is destroyed, so exchanges on different threads share nothing. The body is pulled:
-// the transfer runs only while Read wants bytes, and pauses once a small buffer is full.
+// the transfer runs only while Read wants bytes, and pauses once a small buffer is full;
+// Stream instead hands each piece libcurl brings straight to its sink.
 // Proxies come from http_proxy, https_proxy and no_proxy as libcurl reads them; https
 // checks the certificate against the system's CA store. Redirects are not followed. Replies
 // must not outlive the client that opened them.
@@ -32,8 +33,12 @@ public:
     CCurlHttpClient& operator=(const CCurlHttpClient&) = delete;
 
     std::unique_ptr<IHttpReply> Open(const std::string& url) override;
+    std::unique_ptr<IHttpReply> OpenCancellable(const std::string& url,
+                                                const CancelFlag& cancel) override;
 
 private:
+    std::unique_ptr<IHttpReply> OpenWatching(const std::string& url, const CancelFlag* cancel);
+
     CHttpTimeouts m_timeouts;
     bool m_bGlobalReady = false;
 };

@@ -1,16 +1,17 @@
 #include "update/package_archive.h"
 
+#include <unistd.h>
 #include <zip.h>
+
+#include <algorithm>
+#include <array>
+#include <cstdio>
+
+#include "update/package_buffer.h"
 
 namespace kiro {
 
 namespace {
-
-// Closes an entry opened for reading, on every path.
-struct CloseEntry {
-    void operator()(zip_file_t* entry) const { zip_fclose(entry); }
-};
-using EntryHandle = std::unique_ptr<zip_file_t, CloseEntry>;
 
 bool IsExtractable(const zip_stat_t& stat)
 {
@@ -19,21 +20,22 @@ bool IsExtractable(const zip_stat_t& stat)
         (stat.comp_method == ZIP_CM_STORE || stat.comp_method == ZIP_CM_DEFLATE);
     const bool notEncrypted =
         (stat.valid & ZIP_STAT_ENCRYPTION_METHOD) != 0 && stat.encryption_method == ZIP_EM_NONE;
-    return plainMethod && notEncrypted;
+    return plainMethod && notEncrypted && (stat.valid & ZIP_STAT_SIZE) != 0;
 }
 
-// Reads until count bytes have arrived; false on an error or an early end.
-bool ReadFully(zip_file_t* entry, std::uint8_t* buffer, std::uint64_t count)
+// libzip reads through a stream of its own, which it closes with the archive; the package
+// keeps its descriptor.
+FILE* OwnStream(int descriptor)
 {
-    std::uint64_t done = 0;
-    while (done < count) {
-        const zip_int64_t n = zip_fread(entry, buffer + done, count - done);
-        if (n <= 0) {
-            return false;
-        }
-        done += static_cast<std::uint64_t>(n);
+    const int copy = dup(descriptor);
+    if (copy < 0) {
+        return nullptr;
     }
-    return true;
+    FILE* const stream = fdopen(copy, "rb");
+    if (stream == nullptr) {
+        close(copy);
+    }
+    return stream;
 }
 
 }  // namespace
@@ -46,21 +48,26 @@ void CPackageArchive::CloseArchive::operator()(zip* archive) const
 CPackageArchive::CPackageArchive() = default;
 CPackageArchive::~CPackageArchive() = default;
 
-bool CPackageArchive::Open(const std::uint8_t* data, std::uint32_t size)
+bool CPackageArchive::Open(const CPackageBuffer& package)
 {
     Close();
     // libzip reads zero bytes as a new, empty archive; a package of zero bytes is no archive.
-    if (data == nullptr || size == 0) {
+    if (!package.Holds() || package.Size() == 0 || package.Received() < package.Size()) {
+        return false;
+    }
+    FILE* const stream = OwnStream(package.Descriptor());
+    if (stream == nullptr) {
         return false;
     }
     zip_error_t error;
     zip_error_init(&error);
-    zip_source_t* source = zip_source_buffer_create(data, size, 0, &error);
+    zip_source_t* const source = zip_source_filep_create(stream, 0, package.Size(), &error);
     if (source == nullptr) {
+        std::fclose(stream);
         zip_error_fini(&error);
         return false;
     }
-    zip_t* archive = zip_open_from_source(source, ZIP_RDONLY, &error);
+    zip_t* const archive = zip_open_from_source(source, ZIP_RDONLY, &error);
     zip_error_fini(&error);
     if (archive == nullptr) {
         zip_source_free(source);
@@ -95,22 +102,70 @@ std::optional<std::uint64_t> CPackageArchive::EntrySize(std::uint64_t index) con
     return stat.size;
 }
 
-bool CPackageArchive::Extract(std::uint64_t index, std::uint8_t* buffer, std::uint64_t size) const
+void CPackageEntryStream::CloseEntry::operator()(zip_file* entry) const
 {
+    zip_fclose(entry);
+}
+
+CPackageEntryStream::CPackageEntryStream() = default;
+CPackageEntryStream::~CPackageEntryStream() = default;
+
+bool CPackageEntryStream::Open(const CPackageArchive& archive, std::uint64_t index)
+{
+    m_entry.reset();
+    m_nLength = 0;
+    m_nRead = 0;
+    m_bEnded = false;
+    m_bDamaged = false;
     zip_stat_t stat;
     zip_stat_init(&stat);
-    if (!m_archive || zip_stat_index(m_archive.get(), index, 0, &stat) != 0 ||
+    if (!archive.m_archive || zip_stat_index(archive.m_archive.get(), index, 0, &stat) != 0 ||
         !IsExtractable(stat)) {
         return false;
     }
-    const EntryHandle entry(zip_fopen_index(m_archive.get(), index, 0));
-    if (!entry || !ReadFully(entry.get(), buffer, size)) {
-        return false;
+    m_entry.reset(zip_fopen_index(archive.m_archive.get(), index, 0));
+    m_nLength = stat.size;
+    return m_entry != nullptr;
+}
+
+std::optional<std::size_t> CPackageEntryStream::Read(std::uint8_t* buffer, std::size_t count)
+{
+    std::size_t done = 0;
+    while (!m_bDamaged && !m_bEnded && done < count) {
+        // Never more than one byte past the size, so that a lying size is caught after at
+        // most that one byte, not after inflating whatever the data really holds.
+        const std::uint64_t left = m_nLength - m_nRead + 1;
+        const std::uint64_t ask = std::min<std::uint64_t>(count - done, left);
+        const zip_int64_t n = m_entry ? zip_fread(m_entry.get(), buffer + done, ask) : -1;
+        if (n < 0) {
+            m_bDamaged = true;  // libzip checks the CRC-32 when it reaches the end
+        } else if (n == 0) {
+            m_bEnded = true;
+            m_bDamaged = m_nRead != m_nLength;
+        } else {
+            done += static_cast<std::size_t>(n);
+            m_nRead += static_cast<std::uint64_t>(n);
+            m_bDamaged = m_nRead > m_nLength;
+        }
     }
-    // The CRC-32 and the true length are checked only when the end of the data is read, so
-    // one more read must find the end, with nothing left over.
-    std::uint8_t beyond = 0;
-    return zip_fread(entry.get(), &beyond, 1) == 0;
+    if (m_bDamaged) {
+        return std::nullopt;
+    }
+    return done;
+}
+
+bool CPackageEntryStream::Verify()
+{
+    std::array<std::uint8_t, 4096> scratch{};
+    for (;;) {
+        const std::optional<std::size_t> n = Read(scratch.data(), scratch.size());
+        if (!n) {
+            return false;
+        }
+        if (*n < scratch.size()) {
+            return true;  // a short read is the end, checked
+        }
+    }
 }
 
 }  // namespace kiro

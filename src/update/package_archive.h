@@ -1,17 +1,19 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <optional>
 
 struct zip;
+struct zip_file;
 
 namespace kiro {
 
-// An update package opened as a ZIP archive over bytes that the caller keeps alive and
-// unchanged while it is open. Entries are taken by index, in central-directory order.
-// Only stored and Deflate entries without encryption can be extracted, and only in full,
-// with the size the directory gives and a matching CRC-32.
+class CPackageBuffer;
+
+// An update package opened as a ZIP archive, read from the package's file. Entries are taken
+// by index, in central-directory order. One archive reads the file at a time.
 class CPackageArchive {
 public:
     CPackageArchive();
@@ -19,23 +21,53 @@ public:
     CPackageArchive(const CPackageArchive&) = delete;
     CPackageArchive& operator=(const CPackageArchive&) = delete;
 
-    // False when the bytes are no readable ZIP archive; no bytes at all count as none.
-    bool Open(const std::uint8_t* data, std::uint32_t size);
+    // The first Size() bytes of the package; false when they are no readable ZIP archive.
+    // No bytes at all count as none.
+    bool Open(const CPackageBuffer& package);
     void Close();
 
     std::uint64_t EntryCount() const;
     // The entry's uncompressed size; none when its statistics cannot be read.
     std::optional<std::uint64_t> EntrySize(std::uint64_t index) const;
-    // Extracts the entry into buffer, which holds at least size bytes. False when the entry
-    // is encrypted, compressed another way, damaged, not exactly size bytes long, or its
-    // CRC-32 does not match.
-    bool Extract(std::uint64_t index, std::uint8_t* buffer, std::uint64_t size) const;
 
 private:
+    friend class CPackageEntryStream;
+
     struct CloseArchive {
         void operator()(zip* archive) const;
     };
     std::unique_ptr<zip, CloseArchive> m_archive;
+};
+
+// One entry inflated in order, a few kilobytes at a time. Only stored and Deflate entries
+// without encryption can be read, and only when they hold exactly the size the directory
+// gives and their CRC-32 matches; a stream that has gone wrong stays wrong.
+class CPackageEntryStream {
+public:
+    CPackageEntryStream();
+    ~CPackageEntryStream();
+    CPackageEntryStream(const CPackageEntryStream&) = delete;
+    CPackageEntryStream& operator=(const CPackageEntryStream&) = delete;
+
+    // False when the entry is encrypted, compressed another way, or cannot be opened.
+    bool Open(const CPackageArchive& archive, std::uint64_t index);
+    // The size the directory gives.
+    std::uint64_t Length() const { return m_nLength; }
+    // Up to count bytes, fewer only at the end of the entry; none once the entry has proved
+    // damaged (unreadable data, more or fewer bytes than its size, CRC-32 mismatch).
+    std::optional<std::size_t> Read(std::uint8_t* buffer, std::size_t count);
+    // Reads what is left and checks it; false when the entry is damaged.
+    bool Verify();
+
+private:
+    struct CloseEntry {
+        void operator()(zip_file* entry) const;
+    };
+    std::unique_ptr<zip_file, CloseEntry> m_entry;
+    std::uint64_t m_nLength = 0;
+    std::uint64_t m_nRead = 0;
+    bool m_bEnded = false;
+    bool m_bDamaged = false;
 };
 
 }  // namespace kiro

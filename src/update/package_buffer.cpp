@@ -1,24 +1,38 @@
 #include "update/package_buffer.h"
 
-#include <new>
+#include <cerrno>
+#include <utility>
+
+#include "update/package_folder.h"
 
 namespace kiro {
 
-bool CPackageBuffer::Allocate(std::uint32_t declaredLength)
+CPackageBuffer::CPackageBuffer(std::filesystem::path folder)
+    : m_folder(folder.empty() ? DefaultPackageFolder() : std::move(folder))
+{
+}
+
+CPackageBuffer::EStart CPackageBuffer::Start(std::uint32_t declaredLength)
 {
     Release();
-    const std::uint64_t capacity = std::uint64_t{declaredLength} + SLACK;
-    m_pPackage.reset(new (std::nothrow) std::uint8_t[capacity]);
-    if (!m_pPackage) {
-        return false;
-    }
     m_nPackageSize = declaredLength;
-    return true;
+    const std::optional<std::uint64_t> free = FreeSpace(m_folder);
+    if (free && *free < SpaceNeeded()) {
+        return EStart::NoRoom;
+    }
+    int error = 0;
+    m_file = CUnnamedFile::Create(m_folder, error);
+    return m_file ? EStart::Ready : EStart::NoFile;
+}
+
+int CPackageBuffer::Append(const std::uint8_t* data, std::size_t size)
+{
+    return m_file ? m_file->Append(data, size) : EBADF;
 }
 
 void CPackageBuffer::Release()
 {
-    m_pPackage.reset();
+    m_file.reset();
     m_nPackageSize = 0;
 }
 

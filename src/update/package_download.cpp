@@ -2,12 +2,16 @@
 
 #include <algorithm>
 #include <array>
+#include <cerrno>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <string>
 
+#include "common/wide_text.h"
 #include "device/request_payload.h"
 #include "service/http_exchange.h"
+#include "update/package_folder.h"
 #include "update/progress_reporter.h"
 
 namespace kiro {
@@ -15,15 +19,16 @@ namespace kiro {
 namespace {
 
 constexpr std::size_t HEAD_SIZE = 7;
-constexpr std::size_t CHUNK_SIZE = 1024;
+// The unit of the cancel check and of progress, whatever sizes the transport hands over.
+constexpr std::uint64_t CHUNK_SIZE = 1024;
 
 bool HasReplyMagic(const std::array<std::uint8_t, HEAD_SIZE>& head)
 {
     return head[0] == 'Q' && head[1] == 'Z' && head[2] == 0;
 }
 
-// The download bar is 0..1000 wide; a body running past L (by at most one chunk), or an
-// L of 0, must not push the position outside it.
+// The download bar is 0..1000 wide; a body running past L, or an L of 0, must not push the
+// position outside it.
 int DownloadPosition(std::uint64_t received, std::uint32_t declared)
 {
     if (declared == 0) {
@@ -31,6 +36,60 @@ int DownloadPosition(std::uint64_t received, std::uint32_t declared)
     }
     return std::min(ProgressPosition(static_cast<double>(received), declared), 1000);
 }
+
+// Writes the body to the package file as it comes, looking at the cancel flag at the start
+// of every 1024-byte unit and reporting progress after every full one.
+class CBodyWriter final : public IHttpBodySink {
+public:
+    enum class EStop { None, Cancelled, TooLong, WriteFailed };
+
+    CBodyWriter(CPackageBuffer& package, const CancelFlag& cancel, CProgressReporter& progress)
+        : m_package(package),
+          m_cancel(cancel),
+          m_progress(progress),
+          m_nLimit(package.SpaceNeeded())
+    {
+    }
+
+    bool Take(const std::uint8_t* data, std::size_t size) override
+    {
+        const std::uint64_t start = m_package.Received();
+        // Only L or L + 1 bytes can pass; a longer body fails however long it is.
+        const std::uint64_t last = std::min(start + size, m_nLimit);
+        std::uint64_t end = start;
+        while (end < last) {
+            if (end % CHUNK_SIZE == 0 && IsCancelled(m_cancel)) {
+                m_stop = EStop::Cancelled;
+                break;
+            }
+            end = std::min(last, (end / CHUNK_SIZE + 1) * CHUNK_SIZE);
+            if (end % CHUNK_SIZE == 0) {
+                m_progress.Report(DownloadPosition(end, m_package.Size()));
+            }
+        }
+        if (m_stop == EStop::None && start + size > m_nLimit) {
+            m_stop = EStop::TooLong;
+        }
+        if (end > start) {
+            m_nWriteError = m_package.Append(data, static_cast<std::size_t>(end - start));
+            if (m_nWriteError != 0) {
+                m_stop = EStop::WriteFailed;
+            }
+        }
+        return m_stop == EStop::None;
+    }
+
+    EStop Stop() const { return m_stop; }
+    int WriteError() const { return m_nWriteError; }
+
+private:
+    CPackageBuffer& m_package;
+    const CancelFlag& m_cancel;
+    CProgressReporter& m_progress;
+    const std::uint64_t m_nLimit;
+    EStop m_stop = EStop::None;
+    int m_nWriteError = 0;
+};
 
 class CDownload {
 public:
@@ -43,56 +102,77 @@ public:
     EPostedMessage Run()
     {
         m_job.package.Release();
-        m_reply = m_job.http.Open(m_job.url);
+        m_reply = m_job.http.OpenCancellable(m_job.url, m_cancel);
         if (!m_reply) {
-            return Fail(u"Error: Connect server");
+            return IsCancelled(m_cancel) ? Cancelled() : Fail(u"Error: Connect server");
         }
         std::array<std::uint8_t, HEAD_SIZE> head{};
         if (m_reply->Read(head.data(), head.size()) < head.size()) {
+            if (IsCancelled(m_cancel)) {
+                return Cancelled();
+            }
             return Fail(m_reply->Failed() ? u"Error: Connect server" : u"Error: Download data");
         }
         if (!HasReplyMagic(head)) {
             return Fail(u"Error: Download data");
         }
         const std::uint32_t declared = ReadLe32(head.data() + 3);
-        if (!m_job.package.Allocate(declared)) {
-            return Fail(u"Error: malloc zip");
+        switch (m_job.package.Start(declared)) {
+            case CPackageBuffer::EStart::Ready:
+                return ReadBody();
+            case CPackageBuffer::EStart::NoRoom:
+                return FailNoRoom();
+            case CPackageBuffer::EStart::NoFile:
+                break;
         }
-        return ReadBody(declared);
+        return Fail(u"Error: malloc zip");
     }
 
 private:
-    EPostedMessage ReadBody(std::uint32_t declared)
+    EPostedMessage ReadBody()
     {
-        std::uint8_t* const buffer = m_job.package.Data();
-        const std::uint64_t capacity = m_job.package.Capacity();
-        std::uint64_t total = 0;
-        for (;;) {
-            if (IsCancelled(m_cancel)) {
-                m_reply.reset();
-                return WM_DOWNLOAD_CANCELLED;
-            }
-            const auto ask =
-                static_cast<std::size_t>(std::min<std::uint64_t>(CHUNK_SIZE, capacity - total));
-            const std::size_t n = m_reply->Read(buffer + total, ask);
-            total += n;
-            if (n == CHUNK_SIZE) {
-                m_progress.Report(DownloadPosition(total, declared));
-                continue;
-            }
-            if (m_reply->Failed()) {
-                return Fail(u"Error: Connect server");
-            }
-            if (total != declared && total != std::uint64_t{declared} + 1) {
-                return Fail(u"Error: Read size zip");
-            }
-            m_reply.reset();
-            m_progress.Report(1000);
-            return WM_DOWNLOAD_DONE;
+        if (IsCancelled(m_cancel)) {
+            return Cancelled();
         }
+        CBodyWriter writer(m_job.package, m_cancel, m_progress);
+        const EHttpBodyEnd end = m_reply->Stream(writer);
+        switch (writer.Stop()) {
+            case CBodyWriter::EStop::Cancelled:
+                return Cancelled();
+            case CBodyWriter::EStop::TooLong:
+                return Fail(u"Error: Read size zip");
+            case CBodyWriter::EStop::WriteFailed:
+                return writer.WriteError() == ENOSPC ? FailNoRoom() : Fail(u"Error: malloc zip");
+            case CBodyWriter::EStop::None:
+                break;
+        }
+        if (end != EHttpBodyEnd::Complete) {
+            // A cancel that cut a wait for bytes short is the user's, not the network's.
+            return IsCancelled(m_cancel) ? Cancelled() : Fail(u"Error: Connect server");
+        }
+        const std::uint64_t total = m_job.package.Received();
+        if (total != m_job.package.Size() && total != m_job.package.SpaceNeeded()) {
+            return Fail(u"Error: Read size zip");
+        }
+        m_reply.reset();
+        m_progress.Report(1000);
+        return WM_DOWNLOAD_DONE;
     }
 
-    EPostedMessage Fail(const char16_t* text)
+    // The bytes that arrived stay with the package until the next download.
+    EPostedMessage Cancelled()
+    {
+        m_reply.reset();
+        return WM_DOWNLOAD_CANCELLED;
+    }
+
+    EPostedMessage FailNoRoom()
+    {
+        const std::string line = NoRoomLine(m_job.package.Folder(), m_job.package.SpaceNeeded());
+        return Fail(u"Error: malloc zip\n" + Utf8ToWide(std::string_view(line)));
+    }
+
+    EPostedMessage Fail(const WideText& text)
     {
         m_job.package.Release();
         m_reply.reset();

@@ -18,11 +18,13 @@ struct CPackageDownloadJob {
     CPackageBuffer& package;  // the screen's buffer; filled here, kept by the screen
 };
 
-// Downloads one package reply: "QZ", NUL, 32-bit length L, then L or L + 1 bytes. Reads in
-// chunks of 1024 bytes and looks at the cancel flag before every read. Progress (0..1000)
-// follows the full chunks; 1000 only on success. Returns WM_DOWNLOAD_DONE with the package
-// in job.package, WM_DOWNLOAD_CANCELLED with what had arrived left in it, or
-// WM_DOWNLOAD_FAILED after showing the reason, with the buffer released.
+// Downloads one package reply: "QZ", NUL, 32-bit length L, then L or L + 1 bytes, written
+// to the package's file in the pieces the network brings. The cancel flag is looked at
+// before the body and at every 1024-byte unit, and also ends a wait for bytes; progress
+// (0..1000) follows the full units; 1000 only on success. Returns WM_DOWNLOAD_DONE with the
+// package in job.package, WM_DOWNLOAD_CANCELLED with what had arrived left in it, or
+// WM_DOWNLOAD_FAILED after showing the reason, with the package released. A package that
+// does not fit on the disk fails with "Error: malloc zip" and a line naming the folder.
 EPostedMessage PackageDownloadThread(const CPackageDownloadJob& job, const CancelFlag& cancel,
                                      IProgressSink& progress, IAlertSink& alerts);
 

@@ -4,33 +4,38 @@
 #include "device/device_operation.h"
 #include "device/hid_channel.h"
 #include "device/hid_device_list.h"
-#include "update/package_entry_header.h"
+#include "update/entry_image.h"
 #include "update/write_plan.h"
 
 namespace kiro {
 
-bool WritePackageEntry(const std::uint8_t* entry, std::uint32_t length, std::uint64_t total,
-                       std::uint64_t done, const CEntryWriteContext& context)
+bool WritePackageEntry(CEntryImage& entry, std::uint64_t total, std::uint64_t done,
+                       const CEntryWriteContext& context)
 {
     CHidChannel channel(context.devices.Transport());
     if (!OpenDeviceChannel(channel, context.devices, context.alerts)) {
         return false;
     }
     context.clock.Sleep(DEVICE_SETTLE_TIME);
-    if (!PackageEntryHeader::Parse(entry).hasMagic) {
+    if (!entry.Head().hasMagic) {
         channel.Close();
         context.alerts.ShowAlert(u"Data format error");
         return false;
     }
-    const CWritePlan plan(entry, length);
-    WriteBlockData spare{};
+    const CWritePlan& plan = entry.Plan();
+    WriteBlockData block{};
     for (std::uint32_t i = 0; i < plan.BlockCount(); ++i) {
         if (IsCancelled(context.cancel)) {
             channel.Close();
             context.messages.Post(WM_WRITE_CANCELLED, 0);
             return false;
         }
-        const int result = WriteBlock(channel, plan.BlockAddress(i), plan.Block(i, spare));
+        if (!entry.NextBlock(block)) {
+            channel.Close();
+            context.alerts.ShowAlert(u"Error: zip extract");
+            return false;
+        }
+        const int result = WriteBlock(channel, plan.BlockAddress(i), block.data());
         if (result != 0) {
             FailWithProtocolError(channel, result, context.alerts);
             return false;

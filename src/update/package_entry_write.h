@@ -12,6 +12,7 @@
 
 namespace kiro {
 
+class CEntryImage;
 class CHidDeviceList;
 
 // The device needs a moment after a channel opens, before it closes, and between the last
@@ -30,12 +31,12 @@ struct CEntryWriteContext {
     IPostedMessageSink& messages;
 };
 
-// Writes one extracted entry on a channel of its own. entry must be readable for at least
-// max(length, 6) bytes, zeros past length. total is the package's uncompressed size, done
-// the bytes of the entries before this one. False after showing "USB Open Error", "Data
-// format error" or a protocol text, or after posting WM_WRITE_CANCELLED.
-bool WritePackageEntry(const std::uint8_t* entry, std::uint32_t length, std::uint64_t total,
-                       std::uint64_t done, const CEntryWriteContext& context);
+// Writes one entry, read block by block as it goes out, on a channel of its own. total is the
+// package's uncompressed size, done the bytes of the entries before this one. False after
+// showing "USB Open Error", "Data format error", "Error: zip extract" or a protocol text,
+// or after posting WM_WRITE_CANCELLED.
+bool WritePackageEntry(CEntryImage& entry, std::uint64_t total, std::uint64_t done,
+                       const CEntryWriteContext& context);
 
 // Sends the update-end command on a channel of its own. False after "USB Open Error".
 bool NotifyUpdateEnd(CHidDeviceList& devices, IClock& clock, IAlertSink& alerts);

@@ -2,9 +2,8 @@
 
 #include <optional>
 
-#include "update/entry_buffer.h"
+#include "update/entry_image.h"
 #include "update/package_archive.h"
-#include "update/package_entry_header.h"
 #include "update/package_entry_write.h"
 #include "update/progress_reporter.h"
 #include "update/remaining_time.h"
@@ -29,7 +28,7 @@ public:
 
     EPostedMessage Run()
     {
-        if (!m_archive.Open(m_job.package, m_job.packageSize)) {
+        if (!m_archive.Open(m_job.package)) {
             return Fail(u"Error: zip init");
         }
         std::uint64_t total = 0;
@@ -59,68 +58,89 @@ private:
         return true;
     }
 
-    // Writing is entry after entry with no way back, so every entry is extracted and
-    // checked once before the first block goes out; one entry buffer at a time.
+    // What makes an entry unfit to be written, found before anything is shown: an entry
+    // still open must be closed before the archive is.
+    enum class EFault { None, NoStats, Unreadable, NoHead };
+
+    // Writing is entry after entry with no way back, so every entry is read through and
+    // checked once before the first block goes out.
     bool CheckEveryEntry()
     {
         for (std::uint64_t i = 0; i < m_archive.EntryCount(); ++i) {
-            bool headed = false;
-            {
-                const std::optional<CEntryBuffer> entry = Extract(i);
-                if (!entry) {
-                    return false;
-                }
-                headed = PackageEntryHeader::Parse(entry->Data()).hasMagic;
-            }
-            if (!headed) {
-                m_alerts.ShowAlert(u"Data format error");
-                return FailStage(u"Error: HID write");
+            if (const EFault fault = CheckEntry(i); fault != EFault::None) {
+                return Report(fault);
             }
         }
         return true;
+    }
+
+    EFault CheckEntry(std::uint64_t index) const
+    {
+        CEntryImage entry;
+        if (const EFault fault = OpenEntry(entry, index); fault != EFault::None) {
+            return fault;
+        }
+        if (!entry.Verify()) {
+            return EFault::Unreadable;
+        }
+        if (!entry.Head().hasMagic) {
+            return EFault::NoHead;
+        }
+        // Blocks past 0xFFFFFFFF would land on address 0 and up.
+        return entry.Plan().FitsAddressSpace() ? EFault::None : EFault::Unreadable;
     }
 
     bool WriteEveryEntry(std::uint64_t total)
     {
         std::uint64_t done = 0;
         for (std::uint64_t i = 0; i < m_archive.EntryCount(); ++i) {
-            std::uint32_t length = 0;
+            EFault fault = EFault::None;
             bool written = false;
             {
-                const std::optional<CEntryBuffer> entry = Extract(i);
-                if (!entry) {
-                    return false;
+                CEntryImage entry;
+                fault = OpenEntry(entry, i);
+                if (fault == EFault::None) {
+                    written = WritePackageEntry(entry, total, done, m_context);
+                    done += entry.Length();
                 }
-                length = entry->Length();
-                written = WritePackageEntry(entry->Data(), length, total, done, m_context);
-            }  // the entry buffer goes before the next one is extracted, or the text is shown
+            }
+            if (fault != EFault::None) {
+                return Report(fault);
+            }
             if (!written) {
                 return FailStage(u"Error: HID write");
             }
-            done += length;
         }
         return true;
     }
 
-    // None after showing why (the stage has failed).
-    std::optional<CEntryBuffer> Extract(std::uint64_t index)
+    EFault OpenEntry(CEntryImage& entry, std::uint64_t index) const
     {
-        const std::optional<std::uint64_t> size = m_archive.EntrySize(index);
-        if (!size) {
-            FailStage(u"Error: zip stat read");
-            return std::nullopt;
+        switch (entry.Open(m_archive, index)) {
+            case CEntryImage::EOpen::Ready:
+                return EFault::None;
+            case CEntryImage::EOpen::NoStats:
+                return EFault::NoStats;
+            case CEntryImage::EOpen::Unreadable:
+                break;
         }
-        std::optional<CEntryBuffer> entry = CEntryBuffer::Allocate(*size);
-        if (!entry) {
-            FailStage(u"Error: zip alloc");
-            return std::nullopt;
+        return EFault::Unreadable;
+    }
+
+    // Shows the fault's texts; always false.
+    bool Report(EFault fault)
+    {
+        switch (fault) {
+            case EFault::NoStats:
+                return FailStage(u"Error: zip stat read");
+            case EFault::NoHead:
+                m_alerts.ShowAlert(u"Data format error");
+                return FailStage(u"Error: HID write");
+            case EFault::None:
+            case EFault::Unreadable:
+                break;
         }
-        if (!m_archive.Extract(index, entry->Data(), entry->Length())) {
-            entry.reset();  // released first: the text may stay up for a while
-            FailStage(u"Error: zip extract");
-            return std::nullopt;
-        }
-        return entry;
+        return FailStage(u"Error: zip extract");
     }
 
     // Closes the archive before the text is shown, as every failure does; always false.

@@ -11,20 +11,21 @@
 namespace kiro {
 
 class CHidDeviceList;
+class CPackageBuffer;
 
 // What the update screen has stored before the write stage starts.
 struct CPackageWriteJob {
-    CHidDeviceList& devices;      // path 0 is the device written to
-    IClock& clock;                // the fixed waits and the remaining-time estimate
-    const std::uint8_t* package;  // the downloaded package, unchanged while the stage runs
-    std::uint32_t packageSize;
-    std::int32_t updateType;   // 1: system data, which ends with the update-end command
-    std::uint64_t writeStart;  // clock.Now() when the stage started
+    CHidDeviceList& devices;        // path 0 is the device written to
+    IClock& clock;                  // the fixed waits and the remaining-time estimate
+    const CPackageBuffer& package;  // the downloaded package, unchanged while the stage runs
+    std::int32_t updateType;        // 1: system data, which ends with the update-end command
+    std::uint64_t writeStart;       // clock.Now() when the stage started
 };
 
 // Writes every entry of the package, in archive order, as 4096-byte blocks at the address
-// each entry names. The whole package is extracted and checked (CRC-32, entry head) before
-// the first block is written, so a damaged package leaves the device as it was. Progress is
+// each entry names. Every entry is first read through once and checked (CRC-32, length,
+// head, a target range within 32 bits) before the first block is written, so a damaged
+// package leaves the device as it was; entries are streamed, never held whole. Progress is
 // the share of the package written before each block; WM_REMAINING_TIME and
 // WM_WRITE_CANCELLED are posted through messages. Returns WM_WRITE_DONE, or
 // WM_WRITE_FAILED after showing the reason.

@@ -1,19 +1,14 @@
 #include "update/write_plan.h"
 
-#include <cstring>
-
-#include "update/package_entry_header.h"
-
 namespace kiro {
 
-CWritePlan::CWritePlan(const std::uint8_t* entry, std::uint32_t length)
-    : m_pImage(entry),
-      m_nImageLength(length),
-      m_nFirstAddress(PackageEntryHeader::Parse(entry).address)
+CWritePlan::CWritePlan(const PackageEntryHeader& head, std::uint32_t entryLength)
+    : m_nFirstAddress(head.address), m_nImageOffset(0), m_nImageLength(entryLength)
 {
     if (m_nFirstAddress == 0) {
-        m_pImage = entry + PackageEntryHeader::SIZE;
-        m_nImageLength = length > PackageEntryHeader::SIZE ? length - PackageEntryHeader::SIZE : 0;
+        m_nImageOffset = PackageEntryHeader::SIZE;
+        m_nImageLength =
+            entryLength > PackageEntryHeader::SIZE ? entryLength - PackageEntryHeader::SIZE : 0;
     }
 }
 
@@ -27,20 +22,10 @@ std::uint32_t CWritePlan::BlockAddress(std::uint32_t index) const
     return m_nFirstAddress + index * WRITE_BLOCK_SIZE;
 }
 
-const std::uint8_t* CWritePlan::Block(std::uint32_t index, WriteBlockData& spare) const
+bool CWritePlan::FitsAddressSpace() const
 {
-    const std::uint64_t offset = static_cast<std::uint64_t>(index) * WRITE_BLOCK_SIZE;
-    if (offset + WRITE_BLOCK_SIZE <= m_nImageLength) {
-        return m_pImage + offset;
-    }
-    // A headless image starts six bytes into its entry buffer, so its last block, read in
-    // place, could run up to six bytes past the buffer's end.
-    spare.fill(0);
-    if (offset < m_nImageLength) {
-        std::memcpy(spare.data(), m_pImage + offset,
-                    static_cast<std::size_t>(m_nImageLength - offset));
-    }
-    return spare.data();
+    constexpr std::uint64_t ADDRESS_SPACE = std::uint64_t{1} << 32;
+    return m_nFirstAddress + std::uint64_t{BlockCount()} * WRITE_BLOCK_SIZE <= ADDRESS_SPACE;
 }
 
 }  // namespace kiro

@@ -7,10 +7,12 @@
 #include <string>
 #include <vector>
 
+#include "package_file.h"
 #include "package_reply.h"
 #include "service/curl_http_client.h"
 #include "service_emulator.h"
 #include "support/recording_sinks.h"
+#include "support/temp_dir.h"
 
 namespace kiro {
 namespace {
@@ -57,14 +59,12 @@ protected:
         return Download();
     }
 
-    std::string Package() const
-    {
-        return std::string(reinterpret_cast<const char*>(m_package.Data()), m_package.Size());
-    }
+    std::string Package() const { return test::PackageBytes(m_package); }
 
     emu::ServiceEmulator m_service;
     CCurlHttpClient m_http{CHttpTimeouts{std::chrono::milliseconds(2000), std::chrono::seconds(2)}};
-    CPackageBuffer m_package;
+    test::TempDir m_folder;
+    CPackageBuffer m_package{m_folder.Path()};
     CancelFlag m_cancel{0};
     test::RecordingProgressSink m_progress;
     test::RecordingAlertSink m_alerts;
@@ -145,7 +145,7 @@ TEST_F(PackageDownloadTest, ReportsEachNewPositionAfterFullChunksAndEndsAt1000)
     }
 }
 
-TEST_F(PackageDownloadTest, CancelBeforeTheFirstReadKeepsTheBufferAndReportsNothing)
+TEST_F(PackageDownloadTest, CancelBeforeTheDownloadStartsReadsNothing)
 {
     m_service.SetRawReply(MD_COURSE_PACKAGE, PackageReply(4096, PatternBytes(4096)));
     m_cancel.store(1);
@@ -153,9 +153,7 @@ TEST_F(PackageDownloadTest, CancelBeforeTheFirstReadKeepsTheBufferAndReportsNoth
     EXPECT_EQ(Download(), WM_DOWNLOAD_CANCELLED);
     EXPECT_TRUE(m_progress.Positions().empty());
     EXPECT_TRUE(m_alerts.Texts().empty());
-    // The buffer stays with its owner until the next download.
-    EXPECT_TRUE(m_package.Holds());
-    EXPECT_EQ(m_package.Size(), 4096u);
+    EXPECT_EQ(m_package.Received(), 0u);
 }
 
 TEST_F(PackageDownloadTest, CancelDuringTheBodyCostsAtMostOneChunk)
@@ -186,7 +184,7 @@ class PackageFailureTest : public PackageDownloadTest,
 TEST_P(PackageFailureTest, ShowsItsTextReleasesTheBufferAndFails)
 {
     const FailureCase& c = GetParam();
-    ASSERT_TRUE(m_package.Allocate(64));  // left from an earlier download
+    ASSERT_EQ(m_package.Start(64), CPackageBuffer::EStart::Ready);  // left from an earlier download
     m_service.SetFault(c.fault);
     m_service.SetRawReply(MD_COURSE_PACKAGE, c.body);
 
@@ -215,7 +213,7 @@ TEST_F(PackageDownloadTest, AnUnreachableServiceIsAConnectFailure)
 {
     const std::string url = Url();
     m_service.Stop();
-    ASSERT_TRUE(m_package.Allocate(64));
+    ASSERT_EQ(m_package.Start(64), CPackageBuffer::EStart::Ready);
     const CPackageDownloadJob job{m_http, url, m_package};
 
     EXPECT_EQ(PackageDownloadThread(job, m_cancel, m_progress, m_alerts), WM_DOWNLOAD_FAILED);

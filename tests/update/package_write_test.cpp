@@ -206,9 +206,9 @@ TEST_F(PackageWriteTest, AMissedUpdateEndDoesNotFailTheStage)
 {
     CHidDeviceList noDevice(m_transport);  // never searched: no path 0
     const Bytes package = test::BuildZip({});
-    const CPackageWriteJob job{noDevice,       m_clock,
-                               package.data(), static_cast<std::uint32_t>(package.size()),
-                               SYSTEM_DATA,    0};
+    CPackageBuffer file(m_folder.Path());
+    test::FillPackage(file, package);
+    const CPackageWriteJob job{noDevice, m_clock, file, SYSTEM_DATA, 0};
 
     EXPECT_EQ(PackageWriteThread(job, m_cancel, m_progress, m_alerts, m_messages), WM_WRITE_DONE);
     EXPECT_EQ(m_alerts.Texts(), std::vector<std::string>{"USB Open Error"});
@@ -262,9 +262,9 @@ TEST_F(PackageWriteTest, NoDeviceShowsTheOpenErrorThenTheWriteFailure)
 {
     CHidDeviceList noDevice(m_transport);
     const Bytes package = test::BuildZip({ZipEntry{"a", PackageEntryImage(0x100000, 8192, 1)}});
-    const CPackageWriteJob job{noDevice,       m_clock,
-                               package.data(), static_cast<std::uint32_t>(package.size()),
-                               COURSE_DATA,    0};
+    CPackageBuffer file(m_folder.Path());
+    test::FillPackage(file, package);
+    const CPackageWriteJob job{noDevice, m_clock, file, COURSE_DATA, 0};
 
     EXPECT_EQ(PackageWriteThread(job, m_cancel, m_progress, m_alerts, m_messages), WM_WRITE_FAILED);
     EXPECT_EQ(m_alerts.Texts(), (std::vector<std::string>{"USB Open Error", "Error: HID write"}));

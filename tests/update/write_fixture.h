@@ -12,6 +12,7 @@
 #include "device_socket_server.h"
 #include "emulated_device.h"
 #include "manual_clock.h"
+#include "package_file.h"
 #include "recording_message_sink.h"
 #include "support/recording_sinks.h"
 #include "support/temp_dir.h"
@@ -37,9 +38,9 @@ protected:
 
     EPostedMessage Write(const Bytes& package, std::int32_t updateType, IProgressSink& progress)
     {
-        const CPackageWriteJob job{m_devices,      m_clock,
-                                   package.data(), static_cast<std::uint32_t>(package.size()),
-                                   updateType,     0};
+        CPackageBuffer file(m_folder.Path());
+        FillPackage(file, package);
+        const CPackageWriteJob job{m_devices, m_clock, file, updateType, 0};
         return PackageWriteThread(job, m_cancel, progress, m_alerts, m_messages);
     }
     EPostedMessage Write(const Bytes& package, std::int32_t updateType = COURSE_DATA)
