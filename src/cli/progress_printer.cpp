@@ -26,8 +26,11 @@ std::string FormatBytes(std::uint64_t bytes)
 }  // namespace
 
 CProgressPrinter::CProgressPrinter(std::string label, bool terminal,
-                                   std::function<std::uint64_t()> totalBytes)
-    : m_strLabel(std::move(label)), m_bTerminal(terminal), m_totalBytes(std::move(totalBytes))
+                                   std::function<std::uint64_t()> totalBytes, const IClock* clock)
+    : m_strLabel(std::move(label)),
+      m_bTerminal(terminal),
+      m_totalBytes(std::move(totalBytes)),
+      m_clock(clock != nullptr ? *clock : m_steadyClock)
 {
 }
 
@@ -43,7 +46,7 @@ void CProgressPrinter::SetProgress(int position)
     }
     m_nPosition = position;
     if (m_bTerminal) {
-        Draw();
+        Redraw();
         return;
     }
     const int decile = position / 100;
@@ -57,8 +60,20 @@ void CProgressPrinter::SetRemaining(std::string text)
 {
     m_strRemaining = std::move(text);
     if (m_bTerminal && m_nPosition >= 0) {
-        Draw();
+        Redraw();
     }
+}
+
+void CProgressPrinter::Redraw()
+{
+    constexpr std::uint64_t MIN_GAP = IClock::TICKS_PER_SECOND / 10;
+    const std::uint64_t now = m_clock.Now();
+    if (m_lastDraw && now - *m_lastDraw < MIN_GAP) {
+        m_bPending = true;
+        return;
+    }
+    m_lastDraw = now;
+    Draw();
 }
 
 void CProgressPrinter::Draw()
@@ -81,6 +96,7 @@ void CProgressPrinter::Draw()
     if (!m_strRemaining.empty()) {
         line += "  " + m_strRemaining;
     }
+    m_bPending = false;
     if (m_bTerminal) {
         std::fprintf(stderr, "\r\033[K%s", line.c_str());
         m_bOpen = true;
@@ -92,6 +108,9 @@ void CProgressPrinter::Draw()
 
 void CProgressPrinter::Finish()
 {
+    if (m_bPending) {
+        Draw();
+    }
     if (m_bOpen) {
         std::fputc('\n', stderr);
         std::fflush(stderr);

@@ -2,18 +2,23 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 
+#include "common/clock.h"
 #include "common/progress_sink.h"
 
 namespace kiro::cli {
 
 // Shows one stage's progress on standard error: on a terminal one line redrawn in place with
-// a bar, percent, bytes and the remaining time; otherwise one line per 10 %.
+// a bar, percent, bytes and the remaining time, at most ten times a second and always in its
+// last state at the end; otherwise one line per 10 %.
 class CProgressPrinter : public IProgressSink {
 public:
     // totalBytes is asked for on each report, since a download learns its size as it goes.
-    CProgressPrinter(std::string label, bool terminal, std::function<std::uint64_t()> totalBytes);
+    // clock paces the redraws; none: the steady clock.
+    CProgressPrinter(std::string label, bool terminal, std::function<std::uint64_t()> totalBytes,
+                     const IClock* clock = nullptr);
     ~CProgressPrinter() override;
     CProgressPrinter(const CProgressPrinter&) = delete;
     CProgressPrinter& operator=(const CProgressPrinter&) = delete;
@@ -25,6 +30,9 @@ public:
     void Finish();
 
 private:
+    // Draws now, or leaves the line for the next redraw or Finish when the last one was
+    // less than a tenth of a second ago.
+    void Redraw();
     void Draw();
 
     std::string m_strLabel;
@@ -34,6 +42,10 @@ private:
     int m_nLastDecile = -1;
     std::string m_strRemaining;
     bool m_bOpen = false;
+    CSteadyClock m_steadyClock;
+    const IClock& m_clock;
+    std::optional<std::uint64_t> m_lastDraw;
+    bool m_bPending = false;
 };
 
 }  // namespace kiro::cli

@@ -1,8 +1,14 @@
 #include "cli/signal_cancel.h"
 
+#include <poll.h>
 #include <pthread.h>
+#include <sys/eventfd.h>
+#include <sys/signalfd.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <csignal>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
@@ -28,13 +34,24 @@ CSignalCancel::CSignalCancel(CancelFlag& flag) : m_flag(flag)
 {
     const sigset_t set = CancelSignals();
     pthread_sigmask(SIG_BLOCK, &set, nullptr);
-    m_thread = std::thread([this] { Wait(); });
+    m_nSignalFd = signalfd(-1, &set, SFD_CLOEXEC);
+    m_nWakeFd = eventfd(0, EFD_CLOEXEC);
+    if (m_nSignalFd >= 0 && m_nWakeFd >= 0) {
+        m_thread = std::thread([this] { Wait(); });
+    } else {
+        // Nobody could take the signals: they keep their default action.
+        pthread_sigmask(SIG_UNBLOCK, &set, nullptr);
+    }
 }
 
 CSignalCancel::~CSignalCancel()
 {
-    m_bStop.store(true, std::memory_order_release);
-    m_thread.join();
+    if (m_thread.joinable()) {
+        // Adding to a fresh eventfd counter cannot fail.
+        const std::uint64_t one = 1;
+        [[maybe_unused]] const ssize_t written = write(m_nWakeFd, &one, sizeof one);
+        m_thread.join();
+    }
     // A signal that came after the operation had ended would kill the process as soon as it
     // is unblocked, after its outcome was printed but with another exit code.
     const sigset_t set = CancelSignals();
@@ -42,14 +59,29 @@ CSignalCancel::~CSignalCancel()
     while (sigtimedwait(&set, nullptr, &now) > 0) {
     }
     pthread_sigmask(SIG_UNBLOCK, &set, nullptr);
+    for (const int fd : {m_nSignalFd, m_nWakeFd}) {
+        if (fd >= 0) {
+            close(fd);
+        }
+    }
 }
 
 void CSignalCancel::Wait()
 {
-    const sigset_t set = CancelSignals();
-    const timespec tick{0, 100'000'000};
-    while (!m_bStop.load(std::memory_order_acquire)) {
-        if (sigtimedwait(&set, nullptr, &tick) > 0) {
+    pollfd fds[2] = {{m_nSignalFd, POLLIN, 0}, {m_nWakeFd, POLLIN, 0}};
+    for (;;) {
+        if (poll(fds, 2, -1) < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            return;
+        }
+        if ((fds[1].revents & POLLIN) != 0) {
+            return;
+        }
+        signalfd_siginfo info{};
+        if ((fds[0].revents & POLLIN) != 0 &&
+            read(m_nSignalFd, &info, sizeof info) == sizeof info) {
             Take();
         }
     }

@@ -11,7 +11,8 @@ namespace kiro::cli {
 // the running operation polls, so a cancel takes the same path as the desktop's Cancel button.
 // A second one ends the process at once with EXIT_CANCELLED, for an operation stuck in a
 // wait that it only leaves at its time-out (a stalled download waits up to a minute).
-// The signals are blocked in every thread started afterwards and taken by one waiting thread.
+// The signals are blocked in every thread started afterwards and taken by one waiting thread,
+// which the destructor wakes, so that a command ends as soon as its work is done.
 class CSignalCancel {
 public:
     explicit CSignalCancel(CancelFlag& flag);
@@ -24,7 +25,8 @@ private:
     void Take();
 
     CancelFlag& m_flag;
-    std::atomic<bool> m_bStop{false};
+    int m_nSignalFd = -1;
+    int m_nWakeFd = -1;
     std::atomic<bool> m_bSignalled{false};
     std::thread m_thread;
 };

@@ -17,14 +17,45 @@ TEST_F(KiroCli, CtrlCDuringTheDownloadWritesNothing)
     EXPECT_EQ(Device().UpdateEndCount(), 0);
 }
 
-// The download sees the cancel only when its read returns, which a stalled service delays
-// for up to a minute; the second Ctrl-C does not wait for that.
-TEST_F(KiroCli, CtrlCTwiceEndsAStalledDownloadAtOnce)
+// A service that sends the head and one chunk, then nothing for ten minutes.
+emu::ServiceOptions Stalling()
 {
     emu::ServiceOptions stalling = SmallPackages();
-    stalling.slowPieceBytes = 7 + 1024 + 100;  // the head and one chunk, then a stall
+    stalling.slowPieceBytes = 7 + 1024 + 100;
     stalling.slowPause = std::chrono::minutes(10);
-    emu::ServiceEmulator service(stalling);
+    return stalling;
+}
+
+// The read waiting for bytes ends with the cancel: the download's cancelled path, never the
+// network failure that the stall limit would give a minute later.
+TEST_F(KiroCli, CtrlCOnceEndsAStalledDownloadAsCancelled)
+{
+    emu::ServiceEmulator service(Stalling());
+    ASSERT_TRUE(service.Start(0));
+    service.SetFault(emu::FaultMode::SlowBody);
+
+    ChildOptions options;
+    options.env["KIRO_UPDATE_URL"] = service.BaseUrl();
+    options.interruptWhen = {[](const std::string& err) { return Contains(err, "Download "); }};
+    options.timeout = std::chrono::seconds(20);
+    const auto start = std::chrono::steady_clock::now();
+    const ChildResult result = Kiro({"--yes", "update", "system"}, options);
+    const auto took = std::chrono::steady_clock::now() - start;
+
+    EXPECT_EQ(result.exitCode, 130) << result.err;
+    EXPECT_TRUE(Contains(result.err, "Operation aborted")) << result.err;
+    EXPECT_FALSE(Contains(result.err, "Error: Connect server")) << result.err;
+    EXPECT_FALSE(Contains(result.err, "Failed to download")) << result.err;
+    // Far below the stall limit; the margin is for a loaded machine, not a speed figure.
+    EXPECT_LT(took, std::chrono::seconds(10));
+    EXPECT_EQ(Device().DataReportsReceived(), 0);
+    service.Stop();
+}
+
+// A second Ctrl-C ends the tool at once, whatever the first one is waiting for.
+TEST_F(KiroCli, CtrlCTwiceEndsAStalledDownloadAtOnce)
+{
+    emu::ServiceEmulator service(Stalling());
     ASSERT_TRUE(service.Start(0));
     service.SetFault(emu::FaultMode::SlowBody);
 

@@ -84,6 +84,45 @@ TEST_F(KiroCli, OnATerminalTheUpdateIsAskedForAndItsBarRedrawnInPlace)
     }
 }
 
+int CountOf(const std::string& text, const std::string& part)
+{
+    int count = 0;
+    for (std::size_t at = text.find(part); at != std::string::npos;
+         at = text.find(part, at + part.size())) {
+        ++count;
+    }
+    return count;
+}
+
+// A download that trickles in moves the bar hundreds of times; the terminal sees at most ten
+// redraws a second, and the last one shows where the stage ended.
+TEST_F(KiroCli, OnATerminalTheBarIsRedrawnAtMostTenTimesASecond)
+{
+    emu::ServiceOptions trickle = SmallPackages();
+    trickle.slowPieceBytes = 16 * 1024;
+    trickle.slowPause = std::chrono::milliseconds(8);
+    emu::ServiceEmulator service(trickle);
+    ASSERT_TRUE(service.Start(0));
+    service.SetFault(emu::FaultMode::SlowBody);
+    ChildOptions options;
+    options.terminal = true;
+    options.env["KIRO_UPDATE_URL"] = service.BaseUrl();
+
+    const auto start = std::chrono::steady_clock::now();
+    const ChildResult result = Kiro({"--yes", "update", "system"}, options);
+    const double seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+
+    ASSERT_EQ(result.exitCode, 0) << result.err;
+    const int redraws = CountOf(result.err, "\r\033[KDownload [");
+    EXPECT_GE(redraws, 1);
+    // Each stage may draw once more at its end.
+    EXPECT_LE(redraws, static_cast<int>(seconds * 10) + 1) << redraws << " in " << seconds << " s";
+    const std::size_t last = result.err.rfind("\r\033[KDownload [");
+    EXPECT_NE(result.err.find("100%", last), std::string::npos) << result.err.substr(last);
+    service.Stop();
+}
+
 TEST_F(KiroCli, SystemUpdateEndsWithTheUpdateEndCommand)
 {
     const ChildResult result = Kiro({"--yes", "update", "system"});
