@@ -26,11 +26,16 @@ std::string CCliSession::Text(int id) const
 
 int CCliSession::RequireOneDevice()
 {
-    const int count = m_devices.FindDevices();
-    if (count == 1) {
-        return EXIT_OK;
+    switch (DevicePollState(m_devices.FindDevices())) {
+        case EDevicePollState::OneDevice:
+            return EXIT_OK;
+        case EDevicePollState::SeveralDevices:
+            PrintErr(Text(TEXT_ONE_DEVICE));
+            return EXIT_DEVICE;
+        case EDevicePollState::NoDevice:
+            break;
     }
-    PrintErr(count == 0 ? std::string("No device connected.") : Text(TEXT_ONE_DEVICE));
+    PrintErr("No device connected.");
     return EXIT_DEVICE;
 }
 

@@ -87,7 +87,8 @@ int RunCatalog(CCliSession& session, const std::vector<std::string>& keys)
         }
         const std::vector<CItemList>& items = doc.m_arrItemList;
         const int level = walk.Level();
-        if (walk.PassesThrough(items.size())) {
+        const ECatalogStep step = walk.NextStep(items.size());
+        if (step == ECatalogStep::ChooseFirst) {
             if (!json) {
                 PrintErr("Level " + std::to_string(level) +
                          " has a single entry, passed through: " + std::to_string(items[0].m_nN) +
@@ -125,7 +126,8 @@ int RunCatalog(CCliSession& session, const std::vector<std::string>& keys)
             PrintOut("Level " + std::to_string(level) + (courses ? " (courses)" : ""));
             PrintEntries(items, courses);
         }
-        if (items.empty()) {
+        // The tool walks down only, so an empty level ends the walk where the dialog climbs.
+        if (step == ECatalogStep::NoDataThenBack) {
             PrintErr(session.Text(TEXT_NO_DATA));
         }
         return EXIT_OK;

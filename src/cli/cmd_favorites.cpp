@@ -1,6 +1,5 @@
 // favorites, favorites update [K=GCID ...]
 #include <charconv>
-#include <cstdio>
 #include <nlohmann/json.hpp>
 #include <optional>
 
@@ -10,32 +9,18 @@
 #include "cli/terminal.h"
 #include "cli/update_runner.h"
 #include "common/wide_text.h"
+#include "favorites/catalog_threads.h"
 #include "favorites/gcid.h"
+#include "favorites/slot_list_rules.h"
 #include "shell/text_ids.h"
 
 namespace kiro::cli {
 
 namespace {
 
-constexpr int FIRST_SLOT = 1;
-constexpr int LAST_SLOT = 15;
-
-// Slots the favourites list shows: 1 to 15, 1 to 7 on model "EX0".
-int ShownSlotCount(const CTarvoDoc& doc)
-{
-    return doc.m_strModel == u"EX0" ? 7 : 15;
-}
-
-bool IsFilled(const CFavoriteSlot& slot)
-{
-    return slot.m_nN != 0 || slot.m_nS != 0 || slot.m_nG != 0;
-}
-
 std::string SlotNumber(int slot)
 {
-    char text[8];
-    std::snprintf(text, sizeof text, "%02d", slot);
-    return text;
+    return WideToUtf8(SlotNumberText(slot));
 }
 
 // What the favourites form does when it is shown: the table from the device, then the name
@@ -56,11 +41,9 @@ int LoadFavorites(CCliSession& session)
         PrintErr(session.Text(TEXT_COMMUNICATION_FAILURE));
         return EXIT_FAILED;
     }
-    for (int slot = 0; slot < CTarvoDoc::SLOT_COUNT; ++slot) {
-        if (!doc.LoadSlotCourseInfo(slot)) {
-            PrintErr(session.Text(TEXT_COMMUNICATION_FAILURE));
-            return EXIT_FAILED;
-        }
+    if (CourseNameThread(doc, session.Alerts()) != WM_CATALOG_DONE) {
+        PrintErr(session.Text(TEXT_COMMUNICATION_FAILURE));
+        return EXIT_FAILED;
     }
     return EXIT_OK;
 }
@@ -68,13 +51,13 @@ int LoadFavorites(CCliSession& session)
 void PrintSlots(CCliSession& session)
 {
     const CTarvoDoc& doc = session.Doc();
-    const int shown = ShownSlotCount(doc);
+    const int shown = ShownSlotCount(doc.m_strModel);
     if (session.Options().json) {
         nlohmann::json slots = nlohmann::json::array();
-        for (int k = FIRST_SLOT; k <= shown; ++k) {
+        for (int k = FIRST_FAVORITE_SLOT; k <= shown; ++k) {
             const CFavoriteSlot& slot = doc.m_arrFavoriteSlots[static_cast<std::size_t>(k)];
-            nlohmann::json row = {{"slot", k}, {"filled", IsFilled(slot)}};
-            if (IsFilled(slot)) {
+            nlohmann::json row = {{"slot", k}, {"filled", IsSlotFilled(slot)}};
+            if (IsSlotFilled(slot)) {
                 row["gcid"] = WideToUtf8(slot.GetGcidText());
                 row["name"] = WideToUtf8(slot.m_strName);
                 row["needs_update"] = slot.NeedsUpdate();
@@ -86,10 +69,10 @@ void PrintSlots(CCliSession& session)
     }
     PrintOut(session.Text(TEXT_SLOT) + "  " + session.Text(TEXT_UPDATE) + "  GCID           " +
              session.Text(TEXT_GOLF_COURSE));
-    for (int k = FIRST_SLOT; k <= shown; ++k) {
+    for (int k = FIRST_FAVORITE_SLOT; k <= shown; ++k) {
         const CFavoriteSlot& slot = doc.m_arrFavoriteSlots[static_cast<std::size_t>(k)];
         std::string line = SlotNumber(k);
-        if (IsFilled(slot)) {
+        if (IsSlotFilled(slot)) {
             const std::string gcid = WideToUtf8(slot.GetGcidText());
             line += std::string("    ") + (slot.NeedsUpdate() ? "*" : " ") + "       " + gcid +
                     std::string(gcid.size() < 15 ? 15 - gcid.size() : 1, ' ') +
@@ -98,18 +81,6 @@ void PrintSlots(CCliSession& session)
         PrintOut(line);
     }
     PrintErr("* " + session.Text(TEXT_NEEDS_UPDATE));
-}
-
-// The slots whose course data the favourites package brings, in slot order.
-std::vector<int> SlotsNeedingUpdate(const CTarvoDoc& doc)
-{
-    std::vector<int> slots;
-    for (int k = FIRST_SLOT; k <= LAST_SLOT; ++k) {
-        if (doc.m_arrFavoriteSlots[static_cast<std::size_t>(k)].NeedsUpdate()) {
-            slots.push_back(k);
-        }
-    }
-    return slots;
 }
 
 // The question's text: the model, then one line per slot to be updated.
@@ -141,7 +112,8 @@ std::optional<CAssignment> ParseAssignment(const std::string& text)
     int slot = 0;
     const char* begin = text.data();
     const auto [end, error] = std::from_chars(begin, begin + equals, slot);
-    if (error != std::errc{} || end != begin + equals || slot < FIRST_SLOT || slot > LAST_SLOT) {
+    if (error != std::errc{} || end != begin + equals || slot < FIRST_FAVORITE_SLOT ||
+        slot > LAST_FAVORITE_SLOT) {
         return std::nullopt;
     }
     const std::optional<CGcid> gcid = ParseGcid(std::string_view(text).substr(equals + 1));
@@ -207,9 +179,9 @@ int RunFavoritesUpdate(CCliSession& session, const std::vector<std::string>& ass
     }
     CTarvoDoc& doc = session.Doc();
     for (const CAssignment& assignment : parsed) {
-        if (assignment.slot > ShownSlotCount(doc)) {
+        if (assignment.slot > ShownSlotCount(doc.m_strModel)) {
             PrintErr("Model " + WideToUtf8(doc.m_strModel) + " has slots 1 to " +
-                     std::to_string(ShownSlotCount(doc)) + " only.");
+                     std::to_string(ShownSlotCount(doc.m_strModel)) + " only.");
             return EXIT_USAGE;
         }
         if (const int status = PutCourse(session, assignment); status != EXIT_OK) {
@@ -225,7 +197,7 @@ int RunFavoritesUpdate(CCliSession& session, const std::vector<std::string>& ass
             answer != EXIT_OK) {
             return answer;
         }
-        doc.m_nUpdateType = 2;
+        doc.m_nUpdateType = UPDATE_TYPE_FAVORITES;
         status = RunPackageUpdate(session);
     }
     if (session.Options().json) {

@@ -8,6 +8,7 @@
 #include "cli/terminal.h"
 #include "cli/update_runner.h"
 #include "common/wide_text.h"
+#include "main_screen/main_screen_rules.h"
 #include "shell/text_ids.h"
 
 namespace kiro::cli {
@@ -62,10 +63,10 @@ int RunUpdateCourse(CCliSession& session, const std::string& area)
         PrintErr("Unknown area '" + area + "': 'kiro areas' lists the codes and indexes.");
         return EXIT_USAGE;
     }
-    if (doc.m_strModel == u"EX0" && *index != 0) {
-        // This model has no area choice: it always takes the first area of the list.
-        PrintErr("Model EX0 takes the course data of the first area only.");
-        index = 0;
+    if (const int taken = CourseAreaIndex(doc.m_strModel, *index); taken != *index) {
+        PrintErr("Model " + WideToUtf8(doc.m_strModel) +
+                 " takes the course data of the first area only.");
+        index = taken;
     }
     const CAreaList& chosen = doc.m_arrAreaList[static_cast<std::size_t>(*index)];
     const std::string plan = session.Text(TEXT_COURSE_UPDATE) + " (" + WideToUtf8(doc.m_strModel) +
@@ -76,7 +77,7 @@ int RunUpdateCourse(CCliSession& session, const std::string& area)
     if (const int status = ConfirmUpdate(session, plan); status != EXIT_OK) {
         return status;
     }
-    doc.m_nUpdateType = 0;
+    doc.m_nUpdateType = UPDATE_TYPE_COURSE;
     doc.m_nAreaIndex = *index;
     const int status = RunPackageUpdate(session);
     if (session.Options().json) {
@@ -99,7 +100,7 @@ int RunUpdateSystem(CCliSession& session)
     if (const int status = ConfirmUpdate(session, plan); status != EXIT_OK) {
         return status;
     }
-    doc.m_nUpdateType = 1;
+    doc.m_nUpdateType = UPDATE_TYPE_SYSTEM;
     const int status = RunPackageUpdate(session);
     if (session.Options().json) {
         PrintJson({{"update", "system"}, {"exit", status}});

@@ -9,12 +9,14 @@
 #include "cli/signal_cancel.h"
 #include "cli/terminal.h"
 #include "common/clock.h"
+#include "common/wide_text.h"
 #include "shell/text_ids.h"
 #include "update/package_archive.h"
 #include "update/package_buffer.h"
 #include "update/package_download.h"
 #include "update/package_request.h"
 #include "update/package_write.h"
+#include "update/remaining_time.h"
 
 namespace kiro::cli {
 
@@ -32,7 +34,8 @@ public:
     void Post(EPostedMessage message, int wParam) override
     {
         if (message == WM_REMAINING_TIME) {
-            m_printer.SetRemaining(FormatRemaining(wParam));
+            m_printer.SetRemaining(WideToUtf8(
+                FormatRemainingTime(Utf8ToWide(m_session.Text(TEXT_REMAINING)), wParam)));
         } else if (message == WM_WRITE_CANCELLED) {
             m_printer.Finish();
             m_bCancelled = true;
@@ -43,35 +46,10 @@ public:
     bool Cancelled() const { return m_bCancelled; }
 
 private:
-    std::string FormatRemaining(int minutes) const
-    {
-        const std::string format = m_session.Text(TEXT_REMAINING);
-        const std::size_t at = format.find("%d");
-        if (at == std::string::npos) {
-            return format;
-        }
-        return format.substr(0, at) + std::to_string(minutes) + format.substr(at + 2);
-    }
-
     CCliSession& m_session;
     CProgressPrinter& m_printer;
     bool m_bCancelled = false;
 };
-
-// The bytes the write stage puts on the device: the entries' uncompressed sizes, which the
-// write bar counts in. 0 when the archive cannot be read; the write stage then says why.
-std::uint64_t ImageBytes(const CPackageBuffer& package)
-{
-    CPackageArchive archive;
-    if (!archive.Open(package)) {
-        return 0;
-    }
-    std::uint64_t total = 0;
-    for (std::uint64_t i = 0; i < archive.EntryCount(); ++i) {
-        total += archive.EntrySize(i).value_or(0);
-    }
-    return total;
-}
 
 // The download stage; EXIT_OK with the package in `package`.
 int DownloadPackage(CCliSession& session, const std::string& url, const CancelFlag& cancel,
@@ -102,7 +80,7 @@ int WritePackage(CCliSession& session, const CancelFlag& cancel, const CPackageB
 {
     PrintErr(session.Text(TEXT_OVERWRITING));
     CSteadyClock clock;
-    const std::uint64_t imageBytes = ImageBytes(package);
+    const std::uint64_t imageBytes = PackageImageBytes(package);
     CProgressPrinter printer(session.Text(TEXT_WRITE), StderrIsTerminal(),
                              [imageBytes] { return imageBytes; });
     CWriteMessages messages(session, printer);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "device/device_model.h"
 #include "device/request_payload.h"
 
 namespace kiro {
@@ -82,8 +83,7 @@ int ReadFavorites(CHidChannel& channel, const WideText& model)
     if (const int ack = ReadAck(channel); ack != 0) {
         return ack;
     }
-    const std::size_t tableSize = (model == u"EX0") ? 120 : 240;
-    return ReadDataReports(channel, tableSize);
+    return ReadDataReports(channel, FavoriteTableBytes(model));
 }
 
 void SendUpdateEnd(CHidChannel& channel)

@@ -1,3 +1,5 @@
+#include "favorites/catalog_requests.h"
+
 #include <array>
 #include <cstdint>
 #include <memory>
@@ -67,18 +69,18 @@ private:
 
 }  // namespace
 
-bool CTarvoDoc::LoadSlotCourseInfo(int slot)
+bool RequestSlotCourseInfo(CTarvoDoc& doc, int slot, IAlertSink& alerts)
 {
-    if (slot < 0 || slot >= SLOT_COUNT) {
+    if (slot < 0 || slot >= CTarvoDoc::SLOT_COUNT) {
         return false;
     }
-    CFavoriteSlot& target = m_arrFavoriteSlots[static_cast<std::size_t>(slot)];
+    CFavoriteSlot& target = doc.m_arrFavoriteSlots[static_cast<std::size_t>(slot)];
     if (target.m_nN == 0) {
         return true;
     }
-    CCatalogExchange exchange(m_links.http, m_links.alerts);
-    if (!exchange.Open(m_requests.CourseNameRequest(m_links.language, target.m_nN, target.m_nS,
-                                                    target.m_nG))) {
+    CCatalogExchange exchange(doc.Links().http, alerts);
+    if (!exchange.Open(doc.Requests().CourseNameRequest(doc.Links().language, target.m_nN,
+                                                        target.m_nS, target.m_nG))) {
         return false;
     }
     std::array<std::uint8_t, COURSE_NAME_HEAD_SIZE> head{};
@@ -99,11 +101,12 @@ bool CTarvoDoc::LoadSlotCourseInfo(int slot)
     return true;
 }
 
-bool CTarvoDoc::LoadItemList(const std::string& querySuffix)
+bool RequestItemList(const CTarvoDoc& doc, const std::string& querySuffix, IAlertSink& alerts,
+                     std::vector<CItemList>& items)
 {
-    m_arrItemList.clear();
-    CCatalogExchange exchange(m_links.http, m_links.alerts);
-    if (!exchange.Open(m_requests.CatalogRequest(m_links.language, querySuffix))) {
+    items.clear();
+    CCatalogExchange exchange(doc.Links().http, alerts);
+    if (!exchange.Open(doc.Requests().CatalogRequest(doc.Links().language, querySuffix))) {
         return false;
     }
     std::array<std::uint8_t, ITEM_LIST_HEAD_SIZE> head{};
@@ -122,10 +125,20 @@ bool CTarvoDoc::LoadItemList(const std::string& querySuffix)
     if (read.total != bodySize) {
         return exchange.Fail(kReadSizePref);
     }
-    if (!ParseItemRecords(ReplyBytes(body.get(), bodySize), m_arrItemList)) {
+    if (!ParseItemRecords(ReplyBytes(body.get(), bodySize), items)) {
         return exchange.Fail(kReadDataPref);
     }
     return true;
+}
+
+bool CTarvoDoc::LoadSlotCourseInfo(int slot)
+{
+    return RequestSlotCourseInfo(*this, slot, m_links.alerts);
+}
+
+bool CTarvoDoc::LoadItemList(const std::string& querySuffix)
+{
+    return RequestItemList(*this, querySuffix, m_links.alerts, m_arrItemList);
 }
 
 }  // namespace kiro

@@ -25,9 +25,29 @@ bool CCatalogWalk::LoadCurrentLevel()
     return suffix.empty() || m_doc.LoadItemList(suffix);
 }
 
-bool CCatalogWalk::PassesThrough(std::size_t count) const
+ECatalogStep CCatalogWalk::NextStep(std::size_t count) const
 {
-    return count == 1 && m_nLevel >= FIRST_LEVEL && m_nLevel <= LAST_PASS_THROUGH_LEVEL;
+    if (count == 0) {
+        return ECatalogStep::NoDataThenBack;
+    }
+    if (count == 1 && m_nLevel >= FIRST_LEVEL && m_nLevel <= LAST_PASS_THROUGH_LEVEL) {
+        if (!m_bBack) {
+            return ECatalogStep::ChooseFirst;
+        }
+        return m_nLevel == FIRST_LEVEL ? ECatalogStep::WalkEnded : ECatalogStep::GoBack;
+    }
+    return ECatalogStep::ShowList;
+}
+
+bool CCatalogWalk::Back()
+{
+    if (m_nLevel <= FIRST_LEVEL) {
+        m_bBack = false;
+        return false;
+    }
+    --m_nLevel;
+    m_bBack = true;
+    return true;
 }
 
 bool CCatalogWalk::SelectEntry(std::size_t index)
@@ -36,6 +56,7 @@ bool CCatalogWalk::SelectEntry(std::size_t index)
         return false;
     }
     const CItemList& entry = m_doc.m_arrItemList[index];
+    m_bBack = false;
     switch (m_nLevel) {
         case 1:
             m_doc.m_nAreaIndex = Low8(entry.m_nN);

@@ -4,11 +4,6 @@
 
 namespace kiro {
 
-int FavoriteRecordCount(const WideText& model)
-{
-    return model == u"EX0" ? 8 : 16;
-}
-
 void DecodeFavoriteRecord(FavoriteRecordBytes record, CFavoriteSlot& slot)
 {
     slot.m_nN = static_cast<std::uint16_t>(record[0] | record[1] << 8);

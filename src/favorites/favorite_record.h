@@ -5,6 +5,7 @@
 #include <span>
 
 #include "common/wide_text.h"
+#include "device/device_model.h"
 #include "favorites/favorite_slot.h"
 
 namespace kiro {
@@ -14,13 +15,9 @@ namespace kiro {
 //   2     GCID part s
 //   3..4  GCID part g, little-endian
 //   5..14 stamp of the course data on the device
-inline constexpr std::size_t FAVORITE_RECORD_BYTES = 15;
 inline constexpr std::size_t FAVORITE_STAMP_OFFSET = 5;
 
 using FavoriteRecordBytes = std::span<const std::uint8_t, FAVORITE_RECORD_BYTES>;
-
-// Records the device of that model holds: 8 for exactly "EX0" (case-sensitive), 16 otherwise.
-int FavoriteRecordCount(const WideText& model);
 
 // Fills a slot from one record: GCID and device stamp; the service stamp and name are left
 // as they are.

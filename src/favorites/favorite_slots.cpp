@@ -25,7 +25,7 @@ bool CTarvoDoc::ReadFavoriteSlots()
         FailWithProtocolError(channel, result, m_links.alerts);
         return false;
     }
-    const int records = FavoriteRecordCount(m_strModel);
+    const int records = FavoriteSlotCount(m_strModel);
     for (int k = 0; k < records; ++k) {
         const FavoriteRecordBytes record(channel.m_block.data() + k * FAVORITE_RECORD_BYTES,
                                          FAVORITE_RECORD_BYTES);

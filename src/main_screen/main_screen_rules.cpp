@@ -1,5 +1,7 @@
 #include "main_screen/main_screen_rules.h"
 
+#include "device/device_model.h"
+
 namespace kiro {
 
 namespace {
@@ -50,6 +52,24 @@ WideText DeviceModelLabel(const WideText& model, const WideText& serviceCode)
 bool IsSystemDataOutdated(const WideText& deviceVersion, const WideText& latestSystemVersion)
 {
     return deviceVersion != latestSystemVersion;
+}
+
+EDevicePollState DevicePollState(int deviceCount)
+{
+    if (deviceCount == 1) {
+        return EDevicePollState::OneDevice;
+    }
+    return deviceCount > 1 ? EDevicePollState::SeveralDevices : EDevicePollState::NoDevice;
+}
+
+bool HasAreaChoice(const WideText& model)
+{
+    return !IsCompactModel(model);
+}
+
+int CourseAreaIndex(const WideText& model, int chosenIndex)
+{
+    return HasAreaChoice(model) ? chosenIndex : 0;
 }
 
 }  // namespace kiro

@@ -19,4 +19,18 @@ WideText DeviceModelLabel(const WideText& model, const WideText& serviceCode);
 // Whether the device's system data differs from the newest the service names.
 bool IsSystemDataOutdated(const WideText& deviceVersion, const WideText& latestSystemVersion);
 
+// What one poll saw: the main screen works with exactly one device attached.
+enum class EDevicePollState {
+    NoDevice,        // commands disabled, disconnected picture
+    OneDevice,       // read on first sight, then commands enabled
+    SeveralDevices,  // text 9 "Please connect one device at a time."; nothing else changes
+};
+EDevicePollState DevicePollState(int deviceCount);
+
+// The compact model has no choice of area: the area box and its label are hidden and the
+// first area of the list is taken.
+bool HasAreaChoice(const WideText& model);
+// The index into the area list that a course-data update asks for.
+int CourseAreaIndex(const WideText& model, int chosenIndex);
+
 }  // namespace kiro

@@ -7,6 +7,7 @@
 
 #include "common/alert_sink.h"
 #include "common/settings.h"
+#include "common/update_type.h"
 #include "common/wide_text.h"
 #include "favorites/favorite_slot.h"
 #include "service/area_list.h"
@@ -48,7 +49,7 @@ public:
     WideText m_strLatestSystemVersion;
     WideText m_strModel;
     WideText m_strServiceCode;
-    std::int32_t m_nUpdateType = 0;  // 0 course data, 1 system data, 2 favourites' course data
+    std::int32_t m_nUpdateType = UPDATE_TYPE_COURSE;  // an EUpdateType
     std::int32_t m_nAreaIndex = 0;
     std::uint8_t m_nSelR = 0;
     std::uint8_t m_nSelIl = 0;
@@ -72,7 +73,8 @@ public:
     void SetSlotCourse(int slot);
     WideText GetFavoriteUpdateCodes() const;
 
-    // Catalogue requests (favorites/catalog_requests.cpp).
+    // Catalogue requests with the document's alert sink (favorites/catalog_requests.h has the
+    // forms that take their own sink and list).
     bool LoadSlotCourseInfo(int slot);
     bool LoadItemList(const std::string& querySuffix);
 

@@ -168,4 +168,26 @@ bool CPackageEntryStream::Verify()
     }
 }
 
+std::optional<std::uint64_t> TotalEntrySize(const CPackageArchive& archive)
+{
+    std::uint64_t total = 0;
+    for (std::uint64_t i = 0; i < archive.EntryCount(); ++i) {
+        const std::optional<std::uint64_t> size = archive.EntrySize(i);
+        if (!size) {
+            return std::nullopt;
+        }
+        total += *size;
+    }
+    return total;
+}
+
+std::uint64_t PackageImageBytes(const CPackageBuffer& package)
+{
+    CPackageArchive archive;
+    if (!archive.Open(package)) {
+        return 0;
+    }
+    return TotalEntrySize(archive).value_or(0);
+}
+
 }  // namespace kiro

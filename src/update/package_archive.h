@@ -70,4 +70,12 @@ private:
     bool m_bDamaged = false;
 };
 
+// The sum of the entries' uncompressed sizes: the bytes the write stage puts on the device and
+// counts its progress in. None when an entry's size cannot be read.
+std::optional<std::uint64_t> TotalEntrySize(const CPackageArchive& archive);
+
+// TotalEntrySize of a downloaded package; 0 when it is no readable archive (the write stage
+// then says why).
+std::uint64_t PackageImageBytes(const CPackageBuffer& package);
+
 }  // namespace kiro

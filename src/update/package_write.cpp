@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include "common/update_type.h"
 #include "update/entry_image.h"
 #include "update/package_archive.h"
 #include "update/package_entry_write.h"
@@ -11,8 +12,6 @@
 namespace kiro {
 
 namespace {
-
-constexpr std::int32_t UPDATE_TYPE_SYSTEM = 1;
 
 class CPackageWrite {
 public:
@@ -48,13 +47,11 @@ public:
 private:
     bool SumEntrySizes(std::uint64_t& total)
     {
-        for (std::uint64_t i = 0; i < m_archive.EntryCount(); ++i) {
-            const std::optional<std::uint64_t> size = m_archive.EntrySize(i);
-            if (!size) {
-                return FailStage(u"Error: zip stat read");
-            }
-            total += *size;
+        const std::optional<std::uint64_t> sum = TotalEntrySize(m_archive);
+        if (!sum) {
+            return FailStage(u"Error: zip stat read");
         }
+        total = *sum;
         return true;
     }
 

@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <limits>
+#include <string>
 
 namespace kiro {
 
@@ -41,6 +42,15 @@ void CRemainingTimeEstimate::AfterBlock(std::uint64_t total, std::uint64_t done)
     if (g_nLastPostedMinutes.exchange(minutes, std::memory_order_relaxed) != minutes) {
         m_messages.Post(WM_REMAINING_TIME, minutes);
     }
+}
+
+WideText FormatRemainingTime(const WideText& text15, int minutes)
+{
+    const std::size_t at = text15.find(u"%d");
+    if (at == WideText::npos) {
+        return text15;
+    }
+    return text15.substr(0, at) + AsciiToWide(std::to_string(minutes)) + text15.substr(at + 2);
 }
 
 }  // namespace kiro

@@ -89,15 +89,6 @@ TEST(FavoriteRecord, DecodesTheDeviceRecord)
     }
 }
 
-TEST(FavoriteRecord, RecordCountByModel)
-{
-    EXPECT_EQ(FavoriteRecordCount(u"EX0"), 8);
-    EXPECT_EQ(FavoriteRecordCount(u"ex0"), 16);
-    EXPECT_EQ(FavoriteRecordCount(u"EX01"), 16);
-    EXPECT_EQ(FavoriteRecordCount(u"STD"), 16);
-    EXPECT_EQ(FavoriteRecordCount(u""), 16);
-}
-
 class NoHttp : public IHttpClient {
 public:
     std::unique_ptr<IHttpReply> Open(const std::string&) override { return nullptr; }

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 namespace kiro {
 namespace {
 
@@ -28,6 +30,39 @@ TEST(DeviceModelLabel, LeavesOutTheDefaults)
     EXPECT_EQ(DeviceModelLabel(u"EX0", u"NML"), u"EX0");
     EXPECT_EQ(DeviceModelLabel(u"EX0", u"LCQ"), u"EX0:LCQ");
     EXPECT_EQ(DeviceModelLabel(u"STD", u"LCQ"), u"LCQ");
+}
+
+TEST(DevicePoll, ExactlyOneDeviceIsWorkedWith)
+{
+    const struct {
+        int count;
+        EDevicePollState state;
+    } cases[] = {
+        {0, EDevicePollState::NoDevice},       {1, EDevicePollState::OneDevice},
+        {2, EDevicePollState::SeveralDevices}, {10, EDevicePollState::SeveralDevices},
+        {-1, EDevicePollState::NoDevice},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(DevicePollState(c.count), c.state) << c.count;
+    }
+}
+
+TEST(AreaChoice, TheCompactModelTakesTheFirstArea)
+{
+    const struct {
+        const char16_t* model;
+        int chosen;
+        bool choice;
+        int taken;
+    } cases[] = {
+        {u"EX0", 3, false, 0}, {u"EX0", 0, false, 0}, {u"EX0", -1, false, 0},
+        {u"STD", 3, true, 3},  {u"ex0", 2, true, 2},  {u"STD", -1, true, -1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(WideToUtf8(c.model) + " " + std::to_string(c.chosen));
+        EXPECT_EQ(HasAreaChoice(c.model), c.choice);
+        EXPECT_EQ(CourseAreaIndex(c.model, c.chosen), c.taken);
+    }
 }
 
 }  // namespace

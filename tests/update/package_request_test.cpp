@@ -67,7 +67,7 @@ protected:
 
 TEST_F(PackageRequestTest, CourseDataAsksForTheChosenAreaSinceTheDevicesDate)
 {
-    m_doc->m_nUpdateType = 0;
+    m_doc->m_nUpdateType = UPDATE_TYPE_COURSE;
     m_doc->m_nAreaIndex = 2;
     const std::string area = m_service.Areas()[2].code;
 
@@ -77,7 +77,7 @@ TEST_F(PackageRequestTest, CourseDataAsksForTheChosenAreaSinceTheDevicesDate)
 
 TEST_F(PackageRequestTest, SystemDataAsksByModelAndServiceCode)
 {
-    m_doc->m_nUpdateType = 1;
+    m_doc->m_nUpdateType = UPDATE_TYPE_SYSTEM;
     m_doc->m_strModel = u"EX0";
     m_doc->m_strServiceCode = u"LCQ";
 
@@ -86,7 +86,7 @@ TEST_F(PackageRequestTest, SystemDataAsksByModelAndServiceCode)
 
 TEST_F(PackageRequestTest, FavouritesAskForTheSlotsThatNeedAnUpdate)
 {
-    m_doc->m_nUpdateType = 2;
+    m_doc->m_nUpdateType = UPDATE_TYPE_FAVORITES;
     CFavoriteSlot& slot = m_doc->m_arrFavoriteSlots[3];
     slot.m_nN = 81;
     slot.m_nS = 13;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "package_builder.h"
+#include "update/package_archive.h"
 #include "write_fixture.h"
 
 namespace kiro {
@@ -268,6 +269,24 @@ TEST_F(PackageWriteTest, NoDeviceShowsTheOpenErrorThenTheWriteFailure)
 
     EXPECT_EQ(PackageWriteThread(job, m_cancel, m_progress, m_alerts, m_messages), WM_WRITE_FAILED);
     EXPECT_EQ(m_alerts.Texts(), (std::vector<std::string>{"USB Open Error", "Error: HID write"}));
+}
+
+TEST(PackageImageBytes, SumsTheUncompressedEntries)
+{
+    const Bytes stored = PackageEntryImage(0x100000, 8192, 1);
+    const Bytes deflated = PackageEntryImage(0x200000, 10000, 2);
+    const test::TempDir folder;
+    const auto bytes = [&folder](const Bytes& b) {
+        CPackageBuffer package(folder.Path());
+        test::FillPackage(package, b);
+        return PackageImageBytes(package);
+    };
+    EXPECT_EQ(bytes(test::BuildZip({ZipEntry{"a", stored, ZipMethod::Store},
+                                    ZipEntry{"b", deflated, ZipMethod::Deflate}})),
+              stored.size() + deflated.size());
+    EXPECT_EQ(bytes(test::BuildZip({})), 0u);
+    EXPECT_EQ(bytes(Bytes{'Q', 'Z', 0, 1, 2, 3}), 0u);
+    EXPECT_EQ(PackageImageBytes(CPackageBuffer(folder.Path())), 0u);  // nothing downloaded
 }
 
 }  // namespace

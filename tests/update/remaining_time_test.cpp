@@ -8,6 +8,8 @@
 #include <ostream>
 #include <vector>
 
+#include "shell/text_ids.h"
+#include "shell/text_table.h"
 #include "write_fixture.h"
 
 namespace kiro {
@@ -116,6 +118,31 @@ TEST_F(RemainingTimeTest, RepeatsNoCountEvenAcrossUpdates)
     // The next update starts where the last one ended: its first 1 is not posted again.
     EXPECT_EQ(MinutesPosted(TwoEntries(), {{250, 10}, {500, 130}, {750, 131}}),
               (std::vector<int>{3, 1}));
+}
+
+TEST(RemainingTimeText, MinutesTakeThePlaceholderInEveryLanguage)
+{
+    CTextTable texts;
+    const struct {
+        int language;
+        int minutes;
+        const char16_t* shown;
+    } cases[] = {
+        {1, 3, u"Remaining time 3 minutes"},
+        {1, 1, u"Remaining time 1 minutes"},  // no singular form
+        {1, 120, u"Remaining time 120 minutes"},
+        {0, 5, u"残り 約 5 分"},
+        {2, 5, u"약 5 분 남았습니다."},
+        {3, 5, u"剩余时间 5 分钟"},
+        {4, 5, u"剩餘時間 5 分鐘"},
+    };
+    for (const auto& c : cases) {
+        texts.m_nLanguage = c.language;
+        EXPECT_EQ(FormatRemainingTime(texts.GetText(TEXT_REMAINING), c.minutes), c.shown)
+            << c.language << " " << c.minutes;
+    }
+    EXPECT_EQ(FormatRemainingTime(u"no placeholder", 4), u"no placeholder");
+    EXPECT_EQ(FormatRemainingTime(u"%d and %d", 4), u"4 and %d");
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <thread>
 #include <vector>
 
+#include "common/update_type.h"
 #include "device/emulated_transport.h"
 #include "device/hid_device_list.h"
 #include "device_socket_server.h"
@@ -25,9 +26,9 @@ namespace kiro::test {
 // folder; the write stage runs against it with a clock that skips the waits.
 class PackageWriteFixture : public testing::Test {
 protected:
-    static constexpr std::int32_t COURSE_DATA = 0;
-    static constexpr std::int32_t SYSTEM_DATA = 1;
-    static constexpr std::int32_t FAVORITES = 2;
+    static constexpr std::int32_t COURSE_DATA = UPDATE_TYPE_COURSE;
+    static constexpr std::int32_t SYSTEM_DATA = UPDATE_TYPE_SYSTEM;
+    static constexpr std::int32_t FAVORITES = UPDATE_TYPE_FAVORITES;
 
     void SetUp() override
     {
