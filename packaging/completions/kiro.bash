@@ -1,0 +1,51 @@
+# bash completion for kiro
+_kiro()
+{
+    local cur prev words cword
+    _init_completion || return
+
+    local global='--lang --json --yes -y --help -h'
+    local commands='devices info check areas update favorites catalog log doctor'
+
+    if [[ $prev == --lang ]]; then
+        COMPREPLY=($(compgen -W '0 1 2 3 4' -- "$cur"))
+        return
+    fi
+
+    # The command and its subcommand, wherever the global options stand.
+    local i command='' sub=''
+    for ((i = 1; i < cword; i++)); do
+        case ${words[i]} in
+            --lang) ((i++)) ;;
+            -*) ;;
+            *)
+                if [[ -z $command ]]; then
+                    command=${words[i]}
+                elif [[ -z $sub ]]; then
+                    sub=${words[i]}
+                fi
+                ;;
+        esac
+    done
+
+    if [[ $cur == -* ]]; then
+        local own=''
+        [[ $command == log && $sub == save ]] && own='--force -f'
+        COMPREPLY=($(compgen -W "$global $own" -- "$cur"))
+        return
+    fi
+
+    case $command in
+        '') COMPREPLY=($(compgen -W "$commands" -- "$cur")) ;;
+        update) [[ -z $sub ]] && COMPREPLY=($(compgen -W 'course system' -- "$cur")) ;;
+        favorites) [[ -z $sub ]] && COMPREPLY=($(compgen -W 'update' -- "$cur")) ;;
+        log)
+            if [[ -z $sub ]]; then
+                COMPREPLY=($(compgen -W 'save' -- "$cur"))
+            elif [[ $sub == save ]]; then
+                _filedir kvt
+            fi
+            ;;
+    esac
+} &&
+    complete -F _kiro kiro
