@@ -77,14 +77,15 @@ private:
         if (const EFault fault = OpenEntry(entry, index); fault != EFault::None) {
             return fault;
         }
+        // Blocks past 0xFFFFFFFF would land on address 0 and up. Known from the head alone,
+        // so a huge entry aimed there is refused before it is inflated.
+        if (entry.Head().hasMagic && !entry.Plan().FitsAddressSpace()) {
+            return EFault::Unreadable;
+        }
         if (!entry.Verify()) {
             return EFault::Unreadable;
         }
-        if (!entry.Head().hasMagic) {
-            return EFault::NoHead;
-        }
-        // Blocks past 0xFFFFFFFF would land on address 0 and up.
-        return entry.Plan().FitsAddressSpace() ? EFault::None : EFault::Unreadable;
+        return entry.Head().hasMagic ? EFault::None : EFault::NoHead;
     }
 
     bool WriteEveryEntry(std::uint64_t total)

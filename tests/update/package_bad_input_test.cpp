@@ -88,6 +88,13 @@ std::vector<BadCase> BadCases()
          PatchedSecond(ZipMethod::Deflate,
                        [](Bytes& zip) { test::PatchUncompressedSize(zip, 1, 0x40000000u); }),
          {"Error: zip extract"}},
+        // The device's addresses are 32 bits: these blocks would wrap round to address 0.
+        {"RunsPastTheTopOfTheAddressSpace",
+         WithBadSecond(ZipEntry{"top", PackageEntryImage(0xFFFFF000, 4097, 8)}),
+         {"Error: zip extract"}},
+        {"PaddingOfTheLastBlockRunsPastTheTop",
+         WithBadSecond(ZipEntry{"pad", PackageEntryImage(0xFFFFF800, 100, 8)}),
+         {"Error: zip extract"}},
         {"StoredDataDamaged",
          PatchedSecond(ZipMethod::Store, [](Bytes& zip) { test::FlipDataByte(zip, 1, 5000); }),
          {"Error: zip extract"}},

@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <filesystem>
 #include <ostream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "package_file.h"
@@ -220,6 +222,113 @@ TEST_F(PackageDownloadTest, AnUnreachableServiceIsAConnectFailure)
     EXPECT_EQ(m_alerts.Texts(), std::vector<std::string>{"Error: Connect server"});
     EXPECT_FALSE(m_package.Holds());
 }
+
+TEST_F(PackageDownloadTest, APackageThatCannotBeStoredFailsWithTheAllocationText)
+{
+    struct Case {
+        const char* folder;
+        std::vector<std::string> texts;
+    };
+    const Case cases[] = {
+        // Nothing can ever be written below /proc: no room for even one byte.
+        {"/proc",
+         {"Error: malloc zip\nNot enough free space in /proc: the package needs 0.0 MB (5001 "
+          "bytes)."}},
+        {"/nonexistent/kiro", {"Error: malloc zip"}},
+    };
+    m_service.SetRawReply(MD_COURSE_PACKAGE, PackageReply(5000, PatternBytes(5000)));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.folder);
+        CPackageBuffer package{std::filesystem::path(c.folder)};
+        test::RecordingAlertSink alerts;
+        const CPackageDownloadJob job{m_http, Url(), package};
+
+        EXPECT_EQ(PackageDownloadThread(job, m_cancel, m_progress, alerts), WM_DOWNLOAD_FAILED);
+        EXPECT_EQ(alerts.Texts(), c.texts);
+        EXPECT_FALSE(package.Holds());
+    }
+    EXPECT_TRUE(m_progress.Positions().empty());
+}
+
+// Notes how much of the package had reached its file at each report.
+class ReceivedAtProgress : public IProgressSink {
+public:
+    explicit ReceivedAtProgress(const CPackageBuffer& package) : m_package(package) {}
+    void SetProgress(int) override { m_received.push_back(m_package.Received()); }
+    std::vector<std::uint64_t> m_received;
+
+private:
+    const CPackageBuffer& m_package;
+};
+
+// A head that declares almost 4 GiB reserves nothing: the file holds what arrived.
+TEST_F(PackageDownloadTest, AHugeDeclaredLengthTakesOnlyTheBytesThatArrived)
+{
+    m_service.SetRawReply(MD_COURSE_PACKAGE, PackageReply(0xFFFF00D8, PatternBytes(5000)));
+    ReceivedAtProgress progress(m_package);
+
+    EXPECT_EQ(Download(progress), WM_DOWNLOAD_FAILED);
+
+    const std::vector<std::string> texts = m_alerts.Texts();
+    ASSERT_EQ(texts.size(), 1u);
+    // Which of the two depends on the free space of the machine's disk.
+    EXPECT_TRUE(texts[0] == "Error: Read size zip" || texts[0].rfind("Error: malloc zip\n", 0) == 0)
+        << texts[0];
+    for (const std::uint64_t received : progress.m_received) {
+        EXPECT_LE(received, 5000u);
+    }
+    EXPECT_FALSE(m_package.Holds());
+}
+
+struct StallCase {
+    const char* name;
+    emu::FaultMode fault;
+};
+
+void PrintTo(const StallCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+class StalledDownloadTest : public PackageDownloadTest,
+                            public testing::WithParamInterface<StallCase> {};
+
+// The stall limit is a minute; a cancel must not wait for it, nor end as a network failure.
+TEST_P(StalledDownloadTest, CancelEndsTheWaitForBytesAsACancel)
+{
+    emu::ServiceOptions stalling;
+    stalling.slowPieceBytes = 7 + 2000;  // the head and almost two chunks, then nothing
+    stalling.slowPause = std::chrono::minutes(10);
+    emu::ServiceEmulator service(stalling);
+    ASSERT_TRUE(service.Start(0));
+    service.SetRawReply(MD_COURSE_PACKAGE, PackageReply(8192, PatternBytes(8192)));
+    service.SetFault(GetParam().fault);
+    CCurlHttpClient http{CHttpTimeouts{std::chrono::seconds(60), std::chrono::seconds(60)}};
+    const CPackageDownloadJob job{http, service.BaseUrl() + "/kiro/index2.php?md=4", m_package};
+
+    std::chrono::steady_clock::time_point cancelledAt;
+    std::thread canceller([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        cancelledAt = std::chrono::steady_clock::now();
+        m_cancel.store(1, std::memory_order_release);
+    });
+    const EPostedMessage outcome = PackageDownloadThread(job, m_cancel, m_progress, m_alerts);
+    const auto returnedAt = std::chrono::steady_clock::now();
+    canceller.join();
+
+    EXPECT_EQ(outcome, WM_DOWNLOAD_CANCELLED);
+    EXPECT_TRUE(m_alerts.Texts().empty());
+    // Bounded far above the 50 ms the wait is cut into, for a loaded machine.
+    EXPECT_LT(returnedAt - cancelledAt, std::chrono::seconds(1));
+    service.Stop();
+}
+
+INSTANTIATE_TEST_SUITE_P(Stalls, StalledDownloadTest,
+                         testing::Values(StallCase{"BeforeTheHead", emu::FaultMode::NeverAnswer},
+                                         StallCase{"MidBody", emu::FaultMode::SlowBody}),
+                         [](const testing::TestParamInfo<StallCase>& param) {
+                             return param.param.name;
+                         });
 
 }  // namespace
 }  // namespace kiro

@@ -74,6 +74,13 @@ PlanCase HeadlessShortTail()
             Concat(Slice(entry, 6, 4196), Bytes(3996, 0))};
 }
 
+PlanCase EndsAtTheTopOfTheAddressSpace()
+{
+    const Bytes entry = PackageEntryImage(0xFFFFE000, 8192, 9);
+    return {
+        "EndsExactlyAtTheTopOfTheAddressSpace", entry, {0xFFFFE000, 0xFFFFF000}, 0xFFFFE000, entry};
+}
+
 PlanCase HeadOnly()
 {
     return {"HeadOnlyWritesNothing", PackageEntryImage(0, 6, 0), {}, 0, {}};
@@ -112,7 +119,7 @@ TEST_P(WritePlanTest, WritesTheImageInZeroPaddedBlocks)
 INSTANTIATE_TEST_SUITE_P(
     Cases, WritePlanTest,
     testing::Values(CourseHeaderOf10000Bytes(), HeadlessOf8198Bytes(), HeadlessShortTail(),
-                    HeadOnly(),
+                    EndsAtTheTopOfTheAddressSpace(), HeadOnly(),
                     // Heads of 2 to 5 bytes: the missing address bytes read as 0.
                     ShortHead("TwoByteHead", {'Q', 'Z'}, 0),
                     ShortHead("ThreeByteHead", {'Q', 'Z', 0}, 0),
