@@ -20,4 +20,12 @@ std::string ProposedLogFileName(const CLocalDate& date)
     return name;
 }
 
+std::filesystem::path WithLogExtension(std::filesystem::path file)
+{
+    if (!file.has_extension()) {
+        file += LOG_FILE_EXTENSION;
+    }
+    return file;
+}
+
 }  // namespace kiro

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <ctime>
+#include <filesystem>
 #include <string>
 
 namespace kiro {
@@ -19,5 +20,9 @@ CLocalDate LocalDateOf(std::time_t moment);
 
 // "kiro%d%02d%02d" over the date, e.g. kiro20190305; no extension.
 std::string ProposedLogFileName(const CLocalDate& date);
+
+// The file a log is saved to: a name given without an extension takes ".kvt", the one the
+// log web site takes; any other name is kept as it is.
+std::filesystem::path WithLogExtension(std::filesystem::path file);
 
 }  // namespace kiro

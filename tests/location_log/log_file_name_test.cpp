@@ -65,5 +65,21 @@ TEST(LogFileName, DateIsTheLocalOne)
     }
 }
 
+TEST(LogFileName, NameWithoutExtensionTakesKvt)
+{
+    const struct {
+        const char* chosen;
+        const char* saved;
+    } cases[] = {
+        {"/tmp/kiro20190305", "/tmp/kiro20190305.kvt"},
+        {"/tmp/round.kvt", "/tmp/round.kvt"},
+        {"/tmp/round.bin", "/tmp/round.bin"},
+        {"/tmp/v1.2/round", "/tmp/v1.2/round.kvt"},  // a dot in a folder is no extension
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(WithLogExtension(c.chosen), std::filesystem::path(c.saved)) << c.chosen;
+    }
+}
+
 }  // namespace
 }  // namespace kiro

@@ -1,0 +1,278 @@
+#include "main_screen/ui/tarvo_view.h"
+
+#include "main_screen/main_screen_rules.h"
+#include "service/tarvo_doc.h"
+#include "shell/text_ids.h"
+#include "shell/ui/lang_dlg.h"
+#include "shell/ui/qt_text.h"
+#include "shell/ui/svg_pixmap.h"
+#include "shell/ui/tarvo_app.h"
+#include "ui_tarvo_view.h"
+
+namespace kiro::ui {
+
+int g_bConnected = 0;
+
+namespace {
+
+const QColor PINK(255, 192, 192);
+constexpr char NO_VERSION[] = "-----";
+constexpr QSize PICTURE_SIZE(80, 80);
+
+}  // namespace
+
+CTarvoView::CTarvoView(const CFormLinks& links, int childId, QWidget* parent)
+    : CFormView(links, childId, parent), m_pUi(std::make_unique<Ui::CTarvoView>())
+{
+    m_pUi->setupUi(this);
+    // One main form per run; it starts disconnected.
+    g_bConnected = 0;
+    m_pollTimer.setSingleShot(true);
+    connect(&m_pollTimer, &QTimer::timeout, this, &CTarvoView::OnPollTick);
+    connect(m_pUi->startCourseButton, &QPushButton::clicked, this,
+            &CTarvoView::OnStartCourseUpdate);
+    connect(m_pUi->startSystemButton, &QPushButton::clicked, this,
+            &CTarvoView::OnStartSystemUpdate);
+    connect(m_pUi->settingButton, &QPushButton::clicked, this, &CTarvoView::OnFavorites);
+    connect(m_pUi->startLogButton, &QPushButton::clicked, this, &CTarvoView::OnLocationLog);
+    connect(m_pUi->webSiteButton, &QPushButton::clicked, this, &CTarvoView::OnWebSite);
+    connect(m_pUi->logPageButton, &QPushButton::clicked, this, &CTarvoView::OnLogPage);
+    connect(m_pUi->exitButton, &QPushButton::clicked, this, &CTarvoView::CloseApplication);
+    ShowBanner(m_pUi->banner);
+    m_pUi->latestVersion->setText(QString::fromLatin1(NO_VERSION));
+    m_pUi->deviceVersion->setText(QString::fromLatin1(NO_VERSION));
+    m_pUi->deviceVersion->setAutoFillBackground(true);
+}
+
+CTarvoView::~CTarvoView() = default;
+
+void CTarvoView::OnInitialUpdate()
+{
+    {
+        CLangDlg dialog(this);
+        dialog.exec();
+        App().SetLanguage(dialog.m_nLangIndex);
+    }
+    SetTexts();
+    const bool japanese = App().Language() == LANGUAGE_JAPANESE;
+    m_strConnectedBitmap = japanese ? QStringLiteral(":/images/connected_ja.svg")
+                                    : QStringLiteral(":/images/connected.svg");
+    m_strDisconnectedBitmap = japanese ? QStringLiteral(":/images/disconnected_ja.svg")
+                                       : QStringLiteral(":/images/disconnected.svg");
+    m_strConnectedName = japanese ? QStringLiteral("接続") : QStringLiteral("Connected");
+    m_strDisconnectedName = japanese ? QStringLiteral("未接続") : QStringLiteral("Disconnected");
+    ShowConnectionPicture(false);
+    m_pUi->toolVersion->setText(QStringLiteral("PC Tool Ver.\n") +
+                                ToQString(Doc().m_strToolVersion));
+    if (!CheckToolVersion()) {
+        return;
+    }
+    m_pUi->latestVersion->setText(ToQString(Doc().m_strLatestSystemVersion));
+    PaintDeviceVersion();
+    LoadAreaList();
+}
+
+void CTarvoView::SetTexts()
+{
+    const auto set = [this](QWidget* widget, int id) {
+        if (auto* label = qobject_cast<QLabel*>(widget)) {
+            label->setText(DisplayText(Text(id)));
+        } else if (auto* button = qobject_cast<QAbstractButton*>(widget)) {
+            button->setText(Text(id));
+        } else if (auto* group = qobject_cast<QGroupBox*>(widget)) {
+            group->setTitle(Text(id));
+        }
+    };
+    set(m_pUi->courseGroup, TEXT_COURSE_UPDATE);
+    set(m_pUi->courseNote, TEXT_COURSE_UPDATE_NOTE);
+    set(m_pUi->worldNote, TEXT_WORLD_NOTE);
+    set(m_pUi->areaLabel, TEXT_AREA);
+    set(m_pUi->startCourseButton, TEXT_START);
+    set(m_pUi->systemGroup, TEXT_SYSTEM_UPDATE);
+    set(m_pUi->systemNote, TEXT_SYSTEM_UPDATE_NOTE);
+    set(m_pUi->latestLabel, TEXT_LATEST);
+    set(m_pUi->currentLabel, TEXT_CURRENT);
+    set(m_pUi->serviceCodeLabel, TEXT_SERVICE_CODE);
+    set(m_pUi->startSystemButton, TEXT_START);
+    set(m_pUi->favoritesGroup, TEXT_FAVORITES);
+    set(m_pUi->favoritesNote, TEXT_FAVORITES_NOTE);
+    set(m_pUi->favoritesExtra, TEXT_FAVORITES_EXTRA);
+    set(m_pUi->settingButton, TEXT_SETTING);
+    set(m_pUi->logGroup, TEXT_ACQUIRING);
+    set(m_pUi->logNote, TEXT_LOG_NOTE);
+    set(m_pUi->startLogButton, TEXT_START);
+    set(m_pUi->logPageButton, TEXT_LOG_PAGE);
+    set(m_pUi->webSiteButton, TEXT_WEB_SITE);
+    set(m_pUi->exitButton, TEXT_EXIT);
+    m_pUi->favoritesExtra->setVisible(!m_pUi->favoritesExtra->text().isEmpty());
+    m_pUi->japaneseOnly->setText(QStringLiteral("(Japanese only)"));
+    m_pUi->areaChoice->setAccessibleName(Text(TEXT_AREA));
+    // Each Start button says what it starts, for a screen reader that reads it alone.
+    m_pUi->startCourseButton->setAccessibleName(Text(TEXT_COURSE_UPDATE) + QLatin1Char(' ') +
+                                                Text(TEXT_START));
+    m_pUi->startSystemButton->setAccessibleName(Text(TEXT_SYSTEM_UPDATE) + QLatin1Char(' ') +
+                                                Text(TEXT_START));
+    m_pUi->startLogButton->setAccessibleName(Text(TEXT_ACQUIRING) + QLatin1Char(' ') +
+                                             Text(TEXT_START));
+    m_pUi->webSiteButton->setAccessibleName(
+        Text(TEXT_WEB_SITE).replace(QLatin1Char('\n'), QLatin1Char(' ')));
+}
+
+bool CTarvoView::CheckToolVersion()
+{
+    if (Doc().CheckToolVersion() < 0) {
+        ShowBox(Text(TEXT_SERVER_ERROR), CAPTION_ERROR, EBoxIcon::Error);
+        CloseApplication();
+        return false;
+    }
+    if (IsToolOutdated(Doc().m_strLatestToolVersion, Doc().m_strToolVersion)) {
+        ShowBox(Text(TEXT_NEW_VERSION), CAPTION_INFO, EBoxIcon::Information);
+        Prompts().OpenWebPage(ToQString(CTarvoDoc::GetToolDownloadUrl(Doc().Links().settings)));
+        CloseApplication();
+        return false;
+    }
+    return true;
+}
+
+bool CTarvoView::LoadAreaList()
+{
+    if (Doc().LoadAreaList(App().Language()) < 0) {
+        ShowBox(Text(TEXT_SERVER_ERROR), CAPTION_ERROR, EBoxIcon::Error);
+        CloseApplication();
+        return false;
+    }
+    m_pUi->areaChoice->clear();
+    for (const CAreaList& area : Doc().m_arrAreaList) {
+        m_pUi->areaChoice->addItem(ToQString(area.m_strName));
+    }
+    m_pUi->areaChoice->setCurrentIndex(m_pUi->areaChoice->count() > 0 ? 0 : -1);
+    return true;
+}
+
+void CTarvoView::OnShowForm()
+{
+    m_pollTimer.start(0);
+}
+
+void CTarvoView::OnHideForm()
+{
+    m_pollTimer.stop();
+}
+
+void CTarvoView::OnPollTick()
+{
+    // Stopped first and set again last, so no tick begins while this one shows a box.
+    m_pollTimer.stop();
+    const int count = App().m_hidDevices.FindDevices();
+    if (count == 1) {
+        if (g_bConnected == 0) {
+            if (!Doc().ReadDeviceIdentity() || !Doc().ReadCourseDataDate()) {
+                ShowBox(Text(TEXT_DEVICE_FAILED), CAPTION_ERROR, EBoxIcon::Error);
+                CloseApplication();
+                return;
+            }
+            SetCommandsEnabled(true);
+        }
+        g_bConnected = 1;
+        ShowConnected();
+    } else if (count >= 2) {
+        ShowBox(Text(TEXT_ONE_DEVICE), CAPTION_ERROR, EBoxIcon::Error);
+    } else {
+        if (g_bConnected == 1) {
+            SetCommandsEnabled(false);
+        }
+        g_bConnected = 0;
+        ShowDisconnected();
+    }
+    // A box of this tick may have outlived the form's visibility.
+    if (isVisible()) {
+        m_pollTimer.start(POLL_INTERVAL_MS);
+    }
+}
+
+void CTarvoView::ShowConnected()
+{
+    ShowConnectionPicture(true);
+    m_pUi->deviceVersion->setText(ToQString(Doc().m_strDeviceVersion));
+    m_pUi->deviceModel->setText(
+        ToQString(DeviceModelLabel(Doc().m_strModel, Doc().m_strServiceCode)));
+    const bool areaChoice = Doc().m_strModel != u"EX0";
+    if (!areaChoice) {
+        m_pUi->areaChoice->setCurrentIndex(m_pUi->areaChoice->count() > 0 ? 0 : -1);
+    }
+    m_pUi->areaChoice->setVisible(areaChoice);
+    m_pUi->areaLabel->setVisible(areaChoice);
+    PaintDeviceVersion();
+}
+
+void CTarvoView::ShowDisconnected()
+{
+    ShowConnectionPicture(false);
+    m_pUi->deviceVersion->setText(QString::fromLatin1(NO_VERSION));
+    PaintDeviceVersion();
+}
+
+void CTarvoView::ShowConnectionPicture(bool connected)
+{
+    m_pUi->connectionPicture->setPixmap(
+        SvgPixmap(connected ? m_strConnectedBitmap : m_strDisconnectedBitmap, PICTURE_SIZE,
+                  devicePixelRatioF()));
+    m_pUi->connectionPicture->setAccessibleName(connected ? m_strConnectedName
+                                                          : m_strDisconnectedName);
+}
+
+void CTarvoView::SetCommandsEnabled(bool enabled)
+{
+    m_pUi->startCourseButton->setEnabled(enabled);
+    m_pUi->startSystemButton->setEnabled(enabled);
+    m_pUi->settingButton->setEnabled(enabled);
+    m_pUi->startLogButton->setEnabled(enabled);
+}
+
+void CTarvoView::PaintDeviceVersion()
+{
+    // Pink marks a device whose system data is not the newest, whatever the static shows.
+    QPalette colours = m_pUi->deviceVersion->palette();
+    colours.setColor(QPalette::Window,
+                     IsSystemDataOutdated(Doc().m_strDeviceVersion, Doc().m_strLatestSystemVersion)
+                         ? PINK
+                         : QColor(Qt::white));
+    m_pUi->deviceVersion->setPalette(colours);
+}
+
+void CTarvoView::OnStartCourseUpdate()
+{
+    Doc().m_nUpdateType = 0;
+    Doc().m_nAreaIndex = m_pUi->areaChoice->currentIndex();
+    App().SwitchView(VIEW_UPDATE);
+}
+
+void CTarvoView::OnStartSystemUpdate()
+{
+    Doc().m_nUpdateType = 1;
+    App().SwitchView(VIEW_UPDATE);
+}
+
+void CTarvoView::OnFavorites()
+{
+    App().SwitchView(VIEW_FAVORITES);
+}
+
+void CTarvoView::OnLocationLog()
+{
+    App().SwitchView(VIEW_LOG);
+}
+
+void CTarvoView::OnWebSite()
+{
+    Prompts().OpenWebPage(
+        ToQString(CTarvoDoc::GetWebSiteUrl(App().Language(), Doc().Links().settings)));
+}
+
+void CTarvoView::OnLogPage()
+{
+    Prompts().OpenWebPage(
+        ToQString(CTarvoDoc::GetLogPageUrl(App().Language(), Doc().Links().settings)));
+}
+
+}  // namespace kiro::ui

@@ -1,0 +1,63 @@
+#pragma once
+
+#include <QString>
+#include <QTimer>
+#include <memory>
+
+#include "shell/ui/form_view.h"
+
+namespace Ui {
+class CTarvoView;
+}
+
+namespace kiro::ui {
+
+// 1 while exactly one device is attached and its identity has been read.
+extern int g_bConnected;
+
+// The main form: the start-up sequence, the once-a-second device poll while it is visible,
+// and the commands that lead to the other forms and to the maker's web pages.
+class CTarvoView final : public CFormView {
+    Q_OBJECT
+
+public:
+    static constexpr int POLL_INTERVAL_MS = 1000;
+
+    CTarvoView(const CFormLinks& links, int childId, QWidget* parent);
+    ~CTarvoView() override;
+
+    // Language choice, texts, pictures, tool version check and area list. A failure queues
+    // the close of the program.
+    void OnInitialUpdate() override;
+
+protected:
+    void OnShowForm() override;
+    void OnHideForm() override;
+
+private:
+    void SetTexts();
+    bool CheckToolVersion();
+    bool LoadAreaList();
+    void OnPollTick();
+    void ShowConnected();
+    void ShowDisconnected();
+    void ShowConnectionPicture(bool connected);
+    void SetCommandsEnabled(bool enabled);
+    void PaintDeviceVersion();
+
+    void OnStartCourseUpdate();
+    void OnStartSystemUpdate();
+    void OnFavorites();
+    void OnLocationLog();
+    void OnWebSite();
+    void OnLogPage();
+
+    std::unique_ptr<Ui::CTarvoView> m_pUi;
+    QTimer m_pollTimer;  // timer 1
+    QString m_strConnectedBitmap;
+    QString m_strDisconnectedBitmap;
+    QString m_strConnectedName;
+    QString m_strDisconnectedName;
+};
+
+}  // namespace kiro::ui

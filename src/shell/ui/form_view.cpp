@@ -1,0 +1,78 @@
+#include "shell/ui/form_view.h"
+
+#include <QLabel>
+#include <QShowEvent>
+
+#include "shell/ui/svg_pixmap.h"
+#include "shell/ui/tarvo_app.h"
+#include "shell/ui/thread_bridge.h"
+
+namespace kiro::ui {
+
+CFormView::CFormView(const CFormLinks& links, int childId, QWidget* parent)
+    : QWidget(parent), m_links(links), m_nChildId(childId)
+{
+    // Every form is painted white, and its statics are drawn on white through it.
+    QPalette white = palette();
+    white.setColor(QPalette::Window, Qt::white);
+    white.setColor(QPalette::Base, Qt::white);
+    setPalette(white);
+    setAutoFillBackground(true);
+}
+
+void CFormView::OnWorkerMessage(EPostedMessage, int) {}
+
+QString CFormView::Text(int id) const
+{
+    return App().Text(id);
+}
+
+void CFormView::ShowBox(const QString& text, const char* caption, EBoxIcon icon)
+{
+    Prompts().ShowMessage(this, text, QString::fromLatin1(caption), icon);
+}
+
+void CFormView::ShowBanner(QLabel* banner) const
+{
+    banner->setPixmap(
+        SvgPixmap(QStringLiteral(":/images/banner.svg"), QSize(480, 56), devicePixelRatioF()));
+    banner->setAccessibleName(QString::fromLatin1(CMainFrame::TITLE));
+    // The banner's green runs on across a frame wider than the picture.
+    banner->setAutoFillBackground(true);
+    QPalette green = banner->palette();
+    green.setColor(QPalette::Window, QColor(0x43, 0xa0, 0x47));
+    banner->setPalette(green);
+}
+
+void CFormView::CloseApplication()
+{
+    App().CloseApplication();
+}
+
+void CFormView::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    if (!event->spontaneous()) {
+        OnShowForm();
+    }
+}
+
+void CFormView::hideEvent(QHideEvent* event)
+{
+    QWidget::hideEvent(event);
+    if (!event->spontaneous()) {
+        OnHideForm();
+    }
+}
+
+bool CFormView::event(QEvent* event)
+{
+    if (event->type() == CWorkerMessageEvent::EventType()) {
+        const auto* message = static_cast<CWorkerMessageEvent*>(event);
+        OnWorkerMessage(message->Message(), message->WParam());
+        return true;
+    }
+    return QWidget::event(event);
+}
+
+}  // namespace kiro::ui

@@ -1,0 +1,27 @@
+// kiro-tool: the desktop program, wired as the command-line tool's session is.
+#include <QApplication>
+#include <QIcon>
+
+#include "common/clock.h"
+#include "common/settings.h"
+#include "device/hid_transport.h"
+#include "service/curl_http_client.h"
+#include "shell/ui/qt_prompt_service.h"
+#include "shell/ui/tarvo_app.h"
+
+int main(int argc, char* argv[])
+{
+    QApplication application(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("kiro-tool"));
+    QApplication::setApplicationDisplayName(QString::fromLatin1(kiro::ui::APP_TITLE));
+    QApplication::setWindowIcon(QIcon(QStringLiteral(":/images/kiro.svg")));
+    QApplication::setDesktopFileName(QStringLiteral("kiro-tool"));
+
+    const kiro::CSettings settings = kiro::CSettings::FromEnvironment();
+    const std::unique_ptr<kiro::IHidTransport> transport = kiro::MakeHidTransport(settings);
+    kiro::CCurlHttpClient http;
+    kiro::CSteadyClock clock;
+    kiro::ui::CQtPromptService prompts;
+    kiro::ui::CTarvoApp app({*transport, http, settings, prompts, clock});
+    return app.Run();
+}

@@ -1,0 +1,13 @@
+#pragma once
+
+#include <QPixmap>
+#include <QSize>
+#include <QString>
+
+namespace kiro::ui {
+
+// Renders an SVG of the resource file at a logical size, sharp on a screen of the given
+// pixel ratio.
+QPixmap SvgPixmap(const QString& resource, QSize logicalSize, qreal devicePixelRatio);
+
+}  // namespace kiro::ui

@@ -1,0 +1,131 @@
+#include "shell/ui/tarvo_app.h"
+
+#include <QApplication>
+#include <cstdio>
+#include <cstdlib>
+
+#include "location_log/ui/marva_log_view.h"
+#include "main_screen/ui/tarvo_view.h"
+#include "shell/ui/placeholder_view.h"
+#include "shell/ui/qt_text.h"
+#include "update/ui/update_view.h"
+
+// The images are linked in from a static library, whose resources need asking for by name.
+static void InitResources()
+{
+    Q_INIT_RESOURCE(kiro_tool);
+}
+
+namespace kiro::ui {
+
+namespace {
+
+// Child ids of the hidden forms at start.
+constexpr int UPDATE_VIEW_ID = 59649;
+constexpr int LOG_VIEW_ID = 59650;
+constexpr int FAVORITE_VIEW_ID = 59651;
+
+template <typename View>
+View* CreateHiddenView(const CFormLinks& links, CMainFrame& frame, const char* name, int id)
+{
+    auto* view = new View(links, id, &frame);
+    view->setObjectName(QString::fromLatin1(name));
+    view->hide();
+    frame.AddView(view);
+    view->OnInitialUpdate();
+    return view;
+}
+
+}  // namespace
+
+CTarvoApp::CTarvoApp(const CTarvoAppLinks& links)
+    : m_hidDevices(links.transport), m_links(links), m_alerts(links.prompts)
+{
+    InitResources();
+}
+
+CTarvoApp::~CTarvoApp() = default;
+
+QString CTarvoApp::Text(int id) const
+{
+    return ToQString(GetText(id));
+}
+
+bool CTarvoApp::InitInstance()
+{
+    m_pDoc = std::make_unique<CTarvoDoc>(
+        CDocLinks{m_hidDevices, m_alerts, m_links.http, m_links.settings, m_texts.m_nLanguage});
+    m_pFrame = std::make_unique<CMainFrame>();
+    const CFormLinks forms{*this, *m_pDoc, m_links.prompts, m_workers};
+
+    m_pMainView = new CTarvoView(forms, AFX_IDW_PANE_FIRST, m_pFrame.get());
+    m_pFrame->AddView(m_pMainView);
+    m_pFrame->SetActiveView(m_pMainView);
+    // Chooses the language, so the forms below take their texts in it. A failed start-up
+    // has queued the close already; the rest of start-up still runs.
+    m_pMainView->OnInitialUpdate();
+
+    m_pUpdateView = CreateHiddenView<CUpdateView>(forms, *m_pFrame, "Update", UPDATE_VIEW_ID);
+    m_pLogView = CreateHiddenView<CMarvaLogView>(forms, *m_pFrame, "MarvaLog", LOG_VIEW_ID);
+    // ---- The favourites form: swap the placeholder for the real form here. ----
+    m_pFavoriteView =
+        CreateHiddenView<CPlaceholderView>(forms, *m_pFrame, "Favorite", FAVORITE_VIEW_ID);
+
+    m_pFrame->RecalcLayout();
+    m_pFrame->adjustSize();
+    m_pFrame->show();
+    return true;
+}
+
+int CTarvoApp::Run()
+{
+    if (!InitInstance()) {
+        return EXIT_FAILURE;
+    }
+    const int code = QApplication::exec();
+    m_pFrame.reset();  // the forms go with the frame
+    if (m_workers.AnyRunning()) {
+        // A worker still holds the device list and the document: end the process without
+        // tearing them down under it, and without waiting for a device time-out.
+        std::fflush(nullptr);
+        std::quick_exit(code);
+    }
+    return code;
+}
+
+CFormView* CTarvoApp::SwitchView(int type)
+{
+    CFormView* const active = m_pFrame->GetActiveView();
+    CFormView* target = m_pMainView;
+    switch (type) {
+        case VIEW_UPDATE:
+            target = m_pUpdateView;
+            break;
+        case VIEW_LOG:
+            target = m_pLogView;
+            break;
+        case VIEW_FAVORITES:
+            target = m_pFavoriteView;
+            break;
+        default:
+            break;
+    }
+    const int activeId = active->GetDlgCtrlID();
+    active->SetDlgCtrlID(target->GetDlgCtrlID());
+    target->SetDlgCtrlID(activeId);
+    active->hide();
+    target->show();
+    m_pFrame->SetActiveView(target);
+    m_pFrame->RecalcLayout();
+    target->update();
+    return active;
+}
+
+void CTarvoApp::CloseApplication()
+{
+    CMainFrame* const frame = m_pFrame.get();
+    QMetaObject::invokeMethod(
+        frame, [frame] { frame->close(); }, Qt::QueuedConnection);
+}
+
+}  // namespace kiro::ui

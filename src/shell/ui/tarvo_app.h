@@ -1,0 +1,85 @@
+#pragma once
+
+#include <QString>
+#include <memory>
+
+#include "common/clock.h"
+#include "common/settings.h"
+#include "device/hid_device_list.h"
+#include "service/http_exchange.h"
+#include "service/tarvo_doc.h"
+#include "shell/text_table.h"
+#include "shell/ui/main_frame.h"
+#include "shell/ui/prompt_service.h"
+#include "shell/ui/thread_bridge.h"
+#include "shell/ui/worker_threads.h"
+
+namespace kiro::ui {
+
+class CFormView;
+class CTarvoView;
+class CUpdateView;
+class CMarvaLogView;
+
+// What the program's main (or a test) wires in; all of it outlives the application object.
+struct CTarvoAppLinks {
+    IHidTransport& transport;
+    IHttpClient& http;
+    const CSettings& settings;
+    IPromptService& prompts;
+    IClock& clock;
+};
+
+// Form types of SwitchView; any other value shows the main form.
+inline constexpr int VIEW_MAIN = 0;
+inline constexpr int VIEW_UPDATE = 1;
+inline constexpr int VIEW_LOG = 2;
+inline constexpr int VIEW_FAVORITES = 3;
+
+// The application: the text table and the device list for the whole run, the document, the
+// frame and its four forms. Built before any window, after the QApplication.
+class CTarvoApp {
+public:
+    explicit CTarvoApp(const CTarvoAppLinks& links);
+    ~CTarvoApp();
+    CTarvoApp(const CTarvoApp&) = delete;
+    CTarvoApp& operator=(const CTarvoApp&) = delete;
+
+    // Creates the document, the frame and the main form, runs the main form's start-up, then
+    // creates the other three forms and shows the frame. False when the program cannot start.
+    bool InitInstance();
+    // InitInstance, the event loop, and the end of the process.
+    int Run();
+
+    // Shows the form of the type and hides the visible one, which is returned.
+    CFormView* SwitchView(int type);
+    // Queues the close of the frame; the program ends once the event loop takes it.
+    void CloseApplication();
+
+    WideText GetText(int id) const { return m_texts.GetText(id); }
+    QString Text(int id) const;
+    int Language() const { return m_texts.m_nLanguage; }
+    void SetLanguage(int language) { m_texts.m_nLanguage = language; }
+
+    CTarvoDoc& Doc() { return *m_pDoc; }
+    CMainFrame* Frame() const { return m_pFrame.get(); }
+    const CTarvoAppLinks& Links() const { return m_links; }
+    IAlertSink& Alerts() { return m_alerts; }
+    CWorkerThreads& Workers() { return m_workers; }
+
+    CTarvoView* m_pMainView = nullptr;
+    CUpdateView* m_pUpdateView = nullptr;
+    CMarvaLogView* m_pLogView = nullptr;
+    CFormView* m_pFavoriteView = nullptr;
+    CHidDeviceList m_hidDevices;
+
+private:
+    CTextTable m_texts;  // holds the run's language index
+    CTarvoAppLinks m_links;
+    CUiAlertSink m_alerts;
+    CWorkerThreads m_workers;
+    std::unique_ptr<CTarvoDoc> m_pDoc;
+    std::unique_ptr<CMainFrame> m_pFrame;
+};
+
+}  // namespace kiro::ui

@@ -1,0 +1,69 @@
+#pragma once
+
+#include <QEvent>
+#include <QPointer>
+#include <QProgressBar>
+#include <functional>
+
+#include "common/alert_sink.h"
+#include "common/posted_messages.h"
+#include "common/progress_sink.h"
+#include "shell/ui/prompt_service.h"
+#include "update/posted_message_sink.h"
+
+namespace kiro::ui {
+
+// A worker's message (WM_DOWNLOAD_DONE = 2026, ...) as its form receives it.
+class CWorkerMessageEvent final : public QEvent {
+public:
+    CWorkerMessageEvent(EPostedMessage message, int wParam)
+        : QEvent(EventType()), m_nMessage(message), m_nWParam(wParam)
+    {
+    }
+
+    static QEvent::Type EventType();
+    EPostedMessage Message() const { return m_nMessage; }
+    int WParam() const { return m_nWParam; }
+
+private:
+    EPostedMessage m_nMessage;
+    int m_nWParam;
+};
+
+// Runs work on the UI thread and returns once it has run, as a worker's SendMessageW would.
+// On the UI thread itself it runs at once. Needs a running application object.
+void CallOnUiThread(const std::function<void()>& work);
+
+// Sets a progress bar from a worker and waits for the UI thread. A bar that is gone by then
+// is left alone.
+class CUiProgressSink final : public IProgressSink {
+public:
+    explicit CUiProgressSink(QProgressBar* bar) : m_pBar(bar) {}
+    void SetProgress(int position) override;
+
+private:
+    QPointer<QProgressBar> m_pBar;
+};
+
+// Shows a worker's fixed text in the application-title box and waits until it is closed.
+class CUiAlertSink final : public IAlertSink {
+public:
+    explicit CUiAlertSink(IPromptService& prompts) : m_prompts(prompts) {}
+    void ShowAlert(const WideText& text) override;
+
+private:
+    IPromptService& m_prompts;
+};
+
+// Queues a worker's message to its form without waiting. A form destroyed before the
+// message comes up in the event loop never sees it.
+class CUiPostedMessageSink final : public IPostedMessageSink {
+public:
+    explicit CUiPostedMessageSink(QObject* form) : m_pForm(form) {}
+    void Post(EPostedMessage message, int wParam) override;
+
+private:
+    QPointer<QObject> m_pForm;
+};
+
+}  // namespace kiro::ui

@@ -1,0 +1,139 @@
+#include "update/ui/update_view.h"
+
+#include <optional>
+
+#include "service/tarvo_doc.h"
+#include "shell/text_ids.h"
+#include "shell/ui/qt_text.h"
+#include "shell/ui/svg_pixmap.h"
+#include "shell/ui/tarvo_app.h"
+#include "ui_update_view.h"
+#include "update/package_download.h"
+#include "update/package_request.h"
+#include "update/package_write.h"
+
+namespace kiro::ui {
+
+CUpdateView::CUpdateView(const CFormLinks& links, int childId, QWidget* parent)
+    : CFormView(links, childId, parent), m_pUi(std::make_unique<Ui::CUpdateView>())
+{
+    m_pUi->setupUi(this);
+    ShowBanner(m_pUi->banner);
+    connect(m_pUi->cancelButton, &QPushButton::clicked, this, &CUpdateView::OnCancel);
+    connect(m_pUi->exitButton, &QPushButton::clicked, this, &CUpdateView::CloseApplication);
+}
+
+CUpdateView::~CUpdateView() = default;
+
+void CUpdateView::OnInitialUpdate()
+{
+    m_pUi->downloadBar->setRange(0, 1000);
+    m_pUi->writeBar->setRange(0, 1000);
+    m_strRemainingTime.clear();
+    m_pUi->downloadLabel->setText(Text(TEXT_DOWNLOAD));
+    m_pUi->writeLabel->setText(Text(TEXT_WRITE));
+    m_pUi->downloadBar->setAccessibleName(Text(TEXT_DOWNLOAD));
+    m_pUi->writeBar->setAccessibleName(Text(TEXT_WRITE));
+    m_pUi->cancelButton->setText(Text(TEXT_CANCEL));
+    m_pUi->exitButton->setText(Text(TEXT_EXIT));
+    PushTexts();
+}
+
+void CUpdateView::PushTexts()
+{
+    m_pUi->notice->setText(DisplayText(m_strNotice));
+    m_pUi->remainingTime->setText(m_strRemainingTime);
+}
+
+void CUpdateView::OnShowForm()
+{
+    m_pWork->cancel.store(0, std::memory_order_release);
+    StartPackageDownload();
+}
+
+void CUpdateView::StartPackageDownload()
+{
+    m_pUi->downloadBar->setValue(0);
+    m_pUi->writeBar->setValue(0);
+    m_strNotice = Text(TEXT_DOWNLOADING);
+    PushTexts();
+    const std::optional<std::string> url = PackageRequestUrl(Doc());
+    if (!url) {
+        // An area outside the list: nothing is asked for; Exit is the way out.
+        return;
+    }
+    m_strUrl = *url;
+    IHttpClient& http = App().Links().http;
+    IAlertSink& alerts = App().Alerts();
+    Workers().StartPosting(this,
+                           [work = m_pWork, &http, &alerts, url = m_strUrl,
+                            progress = std::make_shared<CUiProgressSink>(m_pUi->downloadBar)] {
+                               const CPackageDownloadJob job{http, url, work->package};
+                               return PackageDownloadThread(job, work->cancel, *progress, alerts);
+                           });
+}
+
+void CUpdateView::StartPackageWrite()
+{
+    IClock& clock = App().Links().clock;
+    m_ftWriteStart = clock.Now();
+    const CPackageWriteJob job{App().m_hidDevices,      clock,
+                               m_pWork->package.Data(), m_pWork->package.Size(),
+                               Doc().m_nUpdateType,     m_ftWriteStart};
+    IAlertSink& alerts = App().Alerts();
+    Workers().StartPosting(this, [work = m_pWork, job, &alerts,
+                                  progress = std::make_shared<CUiProgressSink>(m_pUi->writeBar),
+                                  messages = std::make_shared<CUiPostedMessageSink>(this)] {
+        return PackageWriteThread(job, work->cancel, *progress, alerts, *messages);
+    });
+}
+
+void CUpdateView::OnDownloadDone()
+{
+    m_strNotice = Text(TEXT_OVERWRITING);
+    PushTexts();
+    StartPackageWrite();
+}
+
+void CUpdateView::OnWorkerMessage(EPostedMessage message, int wParam)
+{
+    switch (message) {
+        case WM_DOWNLOAD_DONE:
+            OnDownloadDone();
+            break;
+        case WM_DOWNLOAD_CANCELLED:
+            ShowBox(Text(TEXT_ABORTED), CAPTION_KIRO, EBoxIcon::Information);
+            App().SwitchView(VIEW_MAIN);
+            break;
+        case WM_DOWNLOAD_FAILED:
+            ShowBox(Text(TEXT_DOWNLOAD_FAILED), CAPTION_KIRO, EBoxIcon::Error);
+            CloseApplication();
+            break;
+        case WM_WRITE_DONE:
+            ShowBox(Text(TEXT_COMPLETE), CAPTION_INFO, EBoxIcon::Information);
+            App().SwitchView(VIEW_MAIN);
+            break;
+        case WM_WRITE_CANCELLED:
+            // The write failure follows.
+            ShowBox(Text(TEXT_ABORTED), CAPTION_KIRO, EBoxIcon::Information);
+            break;
+        case WM_WRITE_FAILED:
+            ShowBox(Text(TEXT_WRITE_FAILED), CAPTION_KIRO, EBoxIcon::Error);
+            CloseApplication();
+            break;
+        case WM_REMAINING_TIME:
+            m_strRemainingTime =
+                Text(TEXT_REMAINING).replace(QStringLiteral("%d"), QString::number(wParam));
+            PushTexts();
+            break;
+        default:
+            break;
+    }
+}
+
+void CUpdateView::OnCancel()
+{
+    m_pWork->cancel.store(1, std::memory_order_release);
+}
+
+}  // namespace kiro::ui

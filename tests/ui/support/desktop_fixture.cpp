@@ -1,0 +1,109 @@
+#include "ui/support/desktop_fixture.h"
+
+#include <QComboBox>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <chrono>
+
+#include "shell/ui/lang_dlg.h"
+
+namespace kiro::ui::test {
+
+namespace {
+
+// Short enough that a silent device fails quickly, long enough for a loaded machine.
+constexpr std::chrono::milliseconds REPORT_TIMEOUT{400};
+
+}  // namespace
+
+emu::ServiceOptions SmallPackages()
+{
+    emu::ServiceOptions options;
+    options.packageBytes = 256u << 10;
+    return options;
+}
+
+bool WaitFor(const std::function<bool()>& done, int timeoutMs)
+{
+    return QTest::qWaitFor(done, timeoutMs);
+}
+
+CDesktopFixture::CDesktopFixture(emu::ServiceOptions options)
+    : m_service(options), m_http(CHttpTimeouts{std::chrono::seconds(5), std::chrono::seconds(5)})
+{
+    m_service.Start(0);
+    const std::string devices = (m_dir.path() + QStringLiteral("/devices")).toStdString();
+    QDir().mkpath(QString::fromStdString(devices));
+    m_settings = CSettings{m_service.BaseUrl(), WEB_JP, WEB_KR, WEB_INTL, devices};
+    m_transport = MakeHidTransport(m_settings, REPORT_TIMEOUT);
+}
+
+CDesktopFixture::~CDesktopFixture()
+{
+    if (m_pApp) {
+        WaitFor([this] { return !m_pApp->Workers().AnyRunning(); }, 30'000);
+    }
+    m_pApp.reset();
+}
+
+emu::EmulatedDevice& CDesktopFixture::Attach(const emu::DeviceProfile& profile,
+                                             const std::string& name)
+{
+    auto& device = m_devices[name];
+    device = std::make_unique<emu::EmulatedDevice>(profile);
+    m_servers[name] = std::make_unique<emu::DeviceSocketServer>(
+        *device, m_settings.emulatorDir + "/" + name + ".sock");
+    return *device;
+}
+
+void CDesktopFixture::Detach(const std::string& name)
+{
+    m_servers.erase(name);
+    m_devices.erase(name);
+}
+
+emu::EmulatedDevice& CDesktopFixture::Device(const std::string& name)
+{
+    return *m_devices.at(name);
+}
+
+void CDesktopFixture::AnswerLanguageDialog(std::vector<int> picks, bool escape)
+{
+    auto* timer = new QTimer(qApp);
+    timer->setInterval(5);
+    QObject::connect(timer, &QTimer::timeout, timer, [timer, picks, escape] {
+        auto* dialog = qobject_cast<CLangDlg*>(QApplication::activeModalWidget());
+        if (dialog == nullptr) {
+            return;
+        }
+        timer->stop();
+        timer->deleteLater();
+        auto* list = dialog->findChild<QComboBox*>(QStringLiteral("languageList"));
+        for (const int pick : picks) {
+            list->setCurrentIndex(pick);
+        }
+        if (escape) {
+            QTest::keyClick(dialog, Qt::Key_Escape);
+        } else {
+            QTest::mouseClick(dialog->findChild<QPushButton*>(QStringLiteral("okButton")),
+                              Qt::LeftButton);
+        }
+    });
+    timer->start();
+}
+
+bool CDesktopFixture::Start(int language)
+{
+    AnswerLanguageDialog({language});
+    m_pApp = std::make_unique<CTarvoApp>(
+        CTarvoAppLinks{*m_transport, m_http, m_settings, m_prompts, m_clock});
+    return m_pApp->InitInstance();
+}
+
+bool CDesktopFixture::FrameClosed() const
+{
+    return m_pApp->Frame() != nullptr && !m_pApp->Frame()->isVisible();
+}
+
+}  // namespace kiro::ui::test

@@ -1,0 +1,84 @@
+#pragma once
+
+// Runs the desktop program's application object in this process, on the offscreen platform,
+// against emulated devices on their real sockets and the emulated service over real HTTP on
+// 127.0.0.1, with every box recorded instead of shown.
+#include <QApplication>
+#include <QString>
+#include <QTemporaryDir>
+#include <QWidget>
+#include <functional>
+#include <map>
+#include <memory>
+#include <vector>
+
+#include "common/clock.h"
+#include "common/settings.h"
+#include "device/hid_transport.h"
+#include "device_socket_server.h"
+#include "emulated_device.h"
+#include "service/curl_http_client.h"
+#include "service_emulator.h"
+#include "shell/ui/tarvo_app.h"
+#include "ui/support/recording_prompt_service.h"
+
+namespace kiro::ui::test {
+
+// Packages small enough that an update takes a moment.
+emu::ServiceOptions SmallPackages();
+
+// Waits in the event loop until done() holds or the time is up; true when it held.
+bool WaitFor(const std::function<bool()>& done, int timeoutMs = 10'000);
+
+class CDesktopFixture {
+public:
+    static constexpr char WEB_JP[] = "http://jp.kiro.test";
+    static constexpr char WEB_KR[] = "http://kr.kiro.test";
+    static constexpr char WEB_INTL[] = "http://intl.kiro.test";
+
+    explicit CDesktopFixture(emu::ServiceOptions options = SmallPackages());
+    // Lets running workers finish before the application goes.
+    ~CDesktopFixture();
+
+    CDesktopFixture(const CDesktopFixture&) = delete;
+    CDesktopFixture& operator=(const CDesktopFixture&) = delete;
+
+    // A device appears as <name>.sock in the emulated-device folder.
+    emu::EmulatedDevice& Attach(const emu::DeviceProfile& profile = {},
+                                const std::string& name = "a");
+    void Detach(const std::string& name);
+    emu::EmulatedDevice& Device(const std::string& name = "a");
+
+    emu::ServiceEmulator& Service() { return m_service; }
+    CRecordingPromptService& Prompts() { return m_prompts; }
+    const CSettings& Settings() const { return m_settings; }
+
+    // The language dialog, when it comes up, gets each pick in turn and is then closed with
+    // OK, or with Escape.
+    void AnswerLanguageDialog(std::vector<int> picks, bool escape = false);
+    // Answers the dialog with the language, then runs start-up.
+    bool Start(int language = 1);
+    CTarvoApp& App() { return *m_pApp; }
+    bool FrameClosed() const;
+
+    // Widgets of the forms, found by object name.
+    template <typename Widget>
+    Widget* Find(QWidget* form, const char* name) const
+    {
+        return form->findChild<Widget*>(QString::fromLatin1(name));
+    }
+
+private:
+    QTemporaryDir m_dir;
+    emu::ServiceEmulator m_service;
+    CSettings m_settings;
+    std::map<std::string, std::unique_ptr<emu::EmulatedDevice>> m_devices;
+    std::map<std::string, std::unique_ptr<emu::DeviceSocketServer>> m_servers;
+    std::unique_ptr<IHidTransport> m_transport;
+    CCurlHttpClient m_http;
+    CSteadyClock m_clock;
+    CRecordingPromptService m_prompts;
+    std::unique_ptr<CTarvoApp> m_pApp;
+};
+
+}  // namespace kiro::ui::test
