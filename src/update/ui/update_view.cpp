@@ -77,9 +77,8 @@ void CUpdateView::StartPackageWrite()
 {
     IClock& clock = App().Links().clock;
     m_ftWriteStart = clock.Now();
-    const CPackageWriteJob job{App().m_hidDevices,      clock,
-                               m_pWork->package.Data(), m_pWork->package.Size(),
-                               Doc().m_nUpdateType,     m_ftWriteStart};
+    const CPackageWriteJob job{App().m_hidDevices, clock, m_pWork->package, Doc().m_nUpdateType,
+                               m_ftWriteStart};
     IAlertSink& alerts = App().Alerts();
     Workers().StartPosting(this, [work = m_pWork, job, &alerts,
                                   progress = std::make_shared<CUiProgressSink>(m_pUi->writeBar),
