@@ -84,6 +84,14 @@ int EmulatorProcess::Stop()
     return Wait();
 }
 
+int EmulatorProcess::Kill()
+{
+    if (m_pid > 0) {
+        ::kill(m_pid, SIGKILL);
+    }
+    return Wait();
+}
+
 int EmulatorProcess::Wait()
 {
     if (m_pid <= 0) {

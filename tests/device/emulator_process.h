@@ -22,6 +22,8 @@ public:
     std::string ReadLine(std::chrono::milliseconds timeout = std::chrono::seconds(20));
     // Sends SIGTERM and returns its exit status (128 + signal when a signal ended it).
     int Stop();
+    // Sends SIGKILL, as a crash or a pulled cable would end it, and returns its status.
+    int Kill();
     // Waits for it to end by itself.
     int Wait();
 
