@@ -38,7 +38,7 @@ Block BuildIdentityBlockM(const std::string& model, const std::string& serviceCo
                           const std::string& systemVersion)
 {
     Block block{};
-    PutText(block, 0, "TARVO", 5);
+    PutText(block, 0, IDENTITY_MARK, IDENTITY_MARK_SIZE);
     block[5] = 0x01;
     PutText(block, 6, model, 3);
     PutText(block, 9, serviceCode, 3);

@@ -15,8 +15,10 @@ using Block = std::array<std::uint8_t, BLOCK_SIZE>;
 
 inline constexpr std::uint32_t IDENTITY_M_ADDRESS = 0xF0000;  // magic, model, service, version
 inline constexpr std::uint32_t IDENTITY_S_ADDRESS = 0xF1000;  // serial
-inline constexpr std::uint32_t FAVORITES_ADDRESS = 0xF2000;   // first of 16 favourite blocks
-inline constexpr std::uint32_t LOG_ADDRESS = 0x800000;        // 16 blocks of location log
+inline constexpr char IDENTITY_MARK[] = "TARVO";              // at 0 of block M
+inline constexpr std::size_t IDENTITY_MARK_SIZE = sizeof IDENTITY_MARK - 1;
+inline constexpr std::uint32_t FAVORITES_ADDRESS = 0xF2000;  // first of 16 favourite blocks
+inline constexpr std::uint32_t LOG_ADDRESS = 0x800000;       // 16 blocks of location log
 inline constexpr std::uint32_t LOG_SIZE = 0x10000;
 inline constexpr std::uint32_t COURSE_HEADER_ADDRESS = 0x3D50000;  // "QZ", date at 13..18
 inline constexpr std::uint32_t COURSE_DATA_ADDRESS = 0x3D51000;    // course blocks follow

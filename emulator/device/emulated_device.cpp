@@ -39,8 +39,11 @@ void PutBlock(MemoryPages& pages, std::uint32_t address, const Block& block)
 
 EmulatedDevice::EmulatedDevice(const DeviceProfile& profile)
 {
-    PutBlock(m_pages, IDENTITY_M_ADDRESS,
-             BuildIdentityBlockM(profile.model, profile.serviceCode, profile.systemVersion));
+    Block identity = BuildIdentityBlockM(profile.model, profile.serviceCode, profile.systemVersion);
+    if (!profile.identityMark) {
+        std::fill_n(identity.begin(), IDENTITY_MARK_SIZE, std::uint8_t{0});
+    }
+    PutBlock(m_pages, IDENTITY_M_ADDRESS, identity);
     PutBlock(m_pages, IDENTITY_S_ADDRESS, BuildIdentityBlockS(profile.serial));
     PutBlock(m_pages, COURSE_HEADER_ADDRESS, BuildCourseHeader(profile.courseDataDate));
     const std::vector<std::uint8_t> log = SampleLogArea();

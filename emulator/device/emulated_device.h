@@ -21,6 +21,8 @@ struct DeviceProfile {
     std::string serial = "KR20170400012345";  // 16 characters; 7 and 8 "HL" force "LCQ"
     std::string systemVersion = "2.05";
     std::string courseDataDate = "170401";
+    // false: identity block M lacks its magic, as on any other gadget with the same ids.
+    bool identityMark = true;
 };
 
 // Misbehaviour on demand. Counts are per command unless noted; "in all" counts from the

@@ -64,6 +64,9 @@ int main(int argc, char** argv)
     app.add_option("--date", options.profile.courseDataDate,
                    "Course-data date of a new device, YYMMDD")
         ->capture_default_str();
+    app.add_flag("!--no-identity-mark", options.profile.identityMark,
+                 "A new device whose identity block lacks its mark, as an unrelated gadget "
+                 "with the same ids");
     app.add_option("--report-delay-us", options.reportDelayUs,
                    "Pause before each report, in microseconds")
         ->check(CLI::NonNegativeNumber);

@@ -27,17 +27,22 @@ int main(int argc, char** argv)
     int port = 0;
     int packageMb = 3;
     std::string newestSystem = kiro::emu::ServiceOptions{}.newestSystem;
+    std::string namePrefix;
     app.add_option("--port", port, "TCP port (0: a free port)")->check(CLI::Range(0, 65535));
     app.add_option("--package-mb", packageMb, "size of a course-data package in MB")
         ->check(CLI::Range(0, 256));
     app.add_option("--newest-system", newestSystem, "newest system-data version")
         ->check(CheckSystemVersion);
+    app.add_option("--name-prefix", namePrefix,
+                   "text put before every area code and name, catalogue entry and course name "
+                   "(a hostile service, e.g. with terminal escape sequences)");
     CLI11_PARSE(app, argc, argv);
 
     const kiro::emu::CStopSignals stopSignals;
 
     kiro::emu::ServiceOptions options;
     options.newestSystem = newestSystem;
+    options.namePrefix = namePrefix;
     options.packageBytes = static_cast<std::size_t>(packageMb) << 20;
     kiro::emu::ServiceEmulator service(options);
     if (!service.Start(port)) {

@@ -13,6 +13,9 @@ struct ServiceOptions {
     std::size_t packageBytes = 3u << 20;
     // Course-data date of the newest data; a device that already has it gets an empty package.
     std::string newestCourseDate = "250401";
+    // Put before every area code, area name, catalogue entry name and course name, in every
+    // language: a hostile service's texts, for showing how the tool prints them.
+    std::string namePrefix;
     // Pace of FaultMode::SlowBody.
     std::size_t slowPieceBytes = 512;
     std::chrono::milliseconds slowPause{20};

@@ -68,18 +68,18 @@ struct ListKeyField {
 
 const std::vector<ListKeyField>* ListKeyFields(int md)
 {
-    static const ListKeyField a{"a", 0xFF,
-                               [](ListKeys& k, unsigned v) { k.a = static_cast<std::uint8_t>(v); }};
+    static const ListKeyField a{
+        "a", 0xFF, [](ListKeys& k, unsigned v) { k.a = static_cast<std::uint8_t>(v); }};
     static const ListKeyField n{
         "n", 0xFFFF, [](ListKeys& k, unsigned v) { k.n = static_cast<std::uint16_t>(v); }};
-    static const ListKeyField r{"r", 0xFF,
-                               [](ListKeys& k, unsigned v) { k.r = static_cast<std::uint8_t>(v); }};
-    static const ListKeyField s{"s", 0xFF,
-                               [](ListKeys& k, unsigned v) { k.s = static_cast<std::uint8_t>(v); }};
+    static const ListKeyField r{
+        "r", 0xFF, [](ListKeys& k, unsigned v) { k.r = static_cast<std::uint8_t>(v); }};
+    static const ListKeyField s{
+        "s", 0xFF, [](ListKeys& k, unsigned v) { k.s = static_cast<std::uint8_t>(v); }};
     static const ListKeyField il{
         "il", 0xFF, [](ListKeys& k, unsigned v) { k.il = static_cast<std::uint8_t>(v); }};
-    static const ListKeyField i{"i", 0xFF,
-                               [](ListKeys& k, unsigned v) { k.i = static_cast<std::uint8_t>(v); }};
+    static const ListKeyField i{
+        "i", 0xFF, [](ListKeys& k, unsigned v) { k.i = static_cast<std::uint8_t>(v); }};
     static const std::map<int, std::vector<ListKeyField>> fields = {
         {6, {}}, {7, {a}}, {8, {n}}, {9, {n, r}}, {10, {n}}, {11, {n, il}}, {12, {n, s, i}},
     };
@@ -94,8 +94,22 @@ UpdateScript::UpdateScript(ServiceOptions options)
       m_newestTool(std::move(options.newestTool)),
       m_newestSystem(std::move(options.newestSystem)),
       m_newestCourseDate(std::move(options.newestCourseDate)),
+      m_namePrefix(std::move(options.namePrefix)),
+      m_areas(SampleAreas()),
       m_catalogue(std::make_shared<const Catalogue>(Catalogue::Sample()))
 {
+    for (Area& area : m_areas) {
+        area.code = m_namePrefix + area.code;
+        area.name = Prefixed(area.name);
+    }
+}
+
+LocalizedText UpdateScript::Prefixed(LocalizedText text) const
+{
+    for (std::string& inLanguage : text) {
+        inLanguage = m_namePrefix + inLanguage;
+    }
+    return text;
 }
 
 std::optional<ScriptReply> UpdateScript::Answer(const QueryParams& query) const
@@ -155,7 +169,8 @@ std::optional<ScriptReply> UpdateScript::CourseName(const QueryParams& query) co
     if (!course) {
         return ScriptReply{CourseNameReply(UNKNOWN_COURSE_STAMP, ""), false};
     }
-    return ScriptReply{CourseNameReply(course->stamp, InLanguage(course->name, *language)), false};
+    return ScriptReply{
+        CourseNameReply(course->stamp, m_namePrefix + InLanguage(course->name, *language)), false};
 }
 
 std::optional<ScriptReply> UpdateScript::ItemList(int md, const QueryParams& query) const
@@ -176,7 +191,11 @@ std::optional<ScriptReply> UpdateScript::ItemList(int md, const QueryParams& que
         }
         field.store(keys, *value);
     }
-    return ScriptReply{ListReply(GetCatalogue()->List(md, keys), *language), true};
+    std::vector<ListEntry> entries = GetCatalogue()->List(md, keys);
+    for (ListEntry& entry : entries) {
+        entry.name = Prefixed(std::move(entry.name));
+    }
+    return ScriptReply{ListReply(entries, *language), true};
 }
 
 std::optional<ScriptReply> UpdateScript::SystemPackage(const QueryParams& query) const

@@ -45,7 +45,7 @@ public:
     std::string NewestSystemVersion() const;
     std::string NewestCourseDate() const;
     std::shared_ptr<const Catalogue> GetCatalogue() const;
-    const std::vector<Area>& Areas() const { return SampleAreas(); }
+    const std::vector<Area>& Areas() const { return m_areas; }
     // The stamp md=5 reports for a course (UNKNOWN_COURSE_STAMP when it is not listed).
     std::string CourseStamp(std::uint16_t n, std::uint8_t s, std::uint16_t g) const;
 
@@ -57,12 +57,15 @@ private:
     std::optional<ScriptReply> SystemPackage(const QueryParams& query) const;
     std::optional<ScriptReply> CoursePackage(const QueryParams& query) const;
     std::optional<ScriptReply> FavoritesPackage(const QueryParams& query) const;
+    LocalizedText Prefixed(LocalizedText text) const;
 
     const std::size_t m_packageBytes;
     mutable std::mutex m_mutex;
     std::string m_newestTool;
     std::string m_newestSystem;
     std::string m_newestCourseDate;
+    const std::string m_namePrefix;
+    std::vector<Area> m_areas;
     std::shared_ptr<const Catalogue> m_catalogue;
 };
 

@@ -26,8 +26,9 @@ Settings (environment variables):
   http_proxy, https_proxy, no_proxy
                      proxies for the update host
 
-Exit codes: 0 success, 1 the operation failed, 2 usage error, 3 no device or more than one,
-4 the tool is outdated, 130 cancelled (Ctrl-C; a second Ctrl-C ends the tool at once).)";
+Exit codes: 0 success, 1 the operation failed, 2 usage error, 3 no device, more than one, or
+(update) one that does not identify itself as a Kiro, 4 the tool is outdated, 130 cancelled
+(Ctrl-C; a second Ctrl-C ends the tool at once).)";
 
 struct CParsed {
     CGlobalOptions options;
@@ -81,10 +82,17 @@ int RunCli(int argc, char** argv)
         "course", "course data of one area, downloaded and written to the device");
     course->add_option("AREA", area, "an area code as 'kiro areas' lists it, or #INDEX")
         ->required();
-    course->callback(
-        [&] { parsed.run = [&](CCliSession& s) { return RunUpdateCourse(s, area); }; });
+    bool forceUpdate = false;
+    constexpr const char* kForceHelp =
+        "also update a device that does not identify itself as a Kiro (no identity mark)";
+    course->add_flag("--force,-f", forceUpdate, kForceHelp);
+    course->callback([&] {
+        parsed.run = [&](CCliSession& s) { return RunUpdateCourse(s, area, forceUpdate); };
+    });
     auto* system = update->add_subcommand("system", "system data (firmware and layout)");
-    system->callback([&] { parsed.run = RunUpdateSystem; });
+    system->add_flag("--force,-f", forceUpdate, kForceHelp);
+    system->callback(
+        [&] { parsed.run = [&](CCliSession& s) { return RunUpdateSystem(s, forceUpdate); }; });
 
     auto* favorites = app.add_subcommand(
         "favorites", "favourite slots 1 to 15 (1 to 7 on EX0): number, GCID, name, update mark");
@@ -99,8 +107,12 @@ int RunCli(int argc, char** argv)
         "put courses into slots (K=GCID, GCID as nnnn-sss-gggg), then download and write the "
         "course data of every slot that needs it");
     favoritesUpdate->add_option("K=GCID", assignments, "slot number and course");
-    favoritesUpdate->callback(
-        [&] { parsed.run = [&](CCliSession& s) { return RunFavoritesUpdate(s, assignments); }; });
+    favoritesUpdate->add_flag("--force,-f", forceUpdate, kForceHelp);
+    favoritesUpdate->callback([&] {
+        parsed.run = [&](CCliSession& s) {
+            return RunFavoritesUpdate(s, assignments, forceUpdate);
+        };
+    });
 
     std::vector<std::string> keys;
     auto* catalog = app.add_subcommand(

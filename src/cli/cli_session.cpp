@@ -48,6 +48,21 @@ int CCliSession::ReadDevice()
     return EXIT_OK;
 }
 
+int CCliSession::RequireIdentityMark(bool force)
+{
+    if (m_doc.m_bIdentityMarked) {
+        return EXIT_OK;
+    }
+    if (force) {
+        PrintErr("The device does not identify itself as a Kiro; updating it anyway (--force).");
+        return EXIT_OK;
+    }
+    PrintErr(
+        "The device does not identify itself as a Kiro (its identity block lacks the mark), "
+        "so nothing is written to it. Add --force to update it anyway.");
+    return EXIT_DEVICE;
+}
+
 int CCliSession::CheckVersion()
 {
     if (m_doc.CheckToolVersion() < 0) {

@@ -37,6 +37,9 @@ public:
     // Reads identity and course-data date; on failure the device's own text is already
     // shown, then text 8, and the result is EXIT_FAILED.
     int ReadDevice();
+    // After ReadDevice, before a write: a device without the identity mark may be any gadget
+    // that reuses the ids, so it is refused with EXIT_DEVICE unless force.
+    int RequireIdentityMark(bool force);
     // md=1 as the desktop program does at start: text 16 and EXIT_FAILED when the service
     // cannot be asked, text 17 and EXIT_OUTDATED when the tool is outdated.
     int CheckVersion();

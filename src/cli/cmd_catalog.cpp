@@ -6,6 +6,7 @@
 #include "cli/commands.h"
 #include "cli/exit_codes.h"
 #include "cli/json_output.h"
+#include "cli/plain_text.h"
 #include "cli/terminal.h"
 #include "common/wide_text.h"
 #include "favorites/catalog_walk.h"
@@ -61,9 +62,9 @@ void PrintEntries(const std::vector<CItemList>& items, bool course)
     for (const CItemList& entry : items) {
         if (course) {
             PrintOut(CourseGcid(entry) + (OffersZadidAzer(entry) ? "  GV  " : "      ") +
-                     WideToUtf8(entry.m_strName));
+                     PlainText(entry.m_strName));
         } else {
-            PrintOut(std::to_string(entry.m_nN) + "  " + WideToUtf8(entry.m_strName));
+            PrintOut(std::to_string(entry.m_nN) + "  " + PlainText(entry.m_strName));
         }
     }
 }
@@ -92,7 +93,7 @@ int RunCatalog(CCliSession& session, const std::vector<std::string>& keys)
             if (!json) {
                 PrintErr("Level " + std::to_string(level) +
                          " has a single entry, passed through: " + std::to_string(items[0].m_nN) +
-                         " " + WideToUtf8(items[0].m_strName));
+                         " " + PlainText(items[0].m_strName));
             }
             passed.push_back({{"level", level},
                               {"key", items[0].m_nN},

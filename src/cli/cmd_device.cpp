@@ -4,6 +4,7 @@
 #include "cli/commands.h"
 #include "cli/exit_codes.h"
 #include "cli/json_output.h"
+#include "cli/plain_text.h"
 #include "cli/terminal.h"
 #include "common/wide_text.h"
 
@@ -23,7 +24,7 @@ int RunDevices(CCliSession& session)
     }
     PrintOut(std::to_string(count) + (count == 1 ? " device" : " devices"));
     for (int i = 0; i < count; ++i) {
-        PrintOut("  " + devices.GetPath(i));
+        PrintOut("  " + PlainText(devices.GetPath(i)));
     }
     return EXIT_OK;
 }
@@ -45,11 +46,11 @@ int RunInfo(CCliSession& session)
                    {"course_data_date", WideToUtf8(doc.m_strCourseDataDate)}});
         return EXIT_OK;
     }
-    PrintOut("device:            " + session.Devices().GetPath(0));
-    PrintOut("model:             " + WideToUtf8(doc.m_strModel));
-    PrintOut("service code:      " + WideToUtf8(doc.m_strServiceCode));
-    PrintOut("system version:    " + WideToUtf8(doc.m_strDeviceVersion));
-    PrintOut("course-data date:  " + WideToUtf8(doc.m_strCourseDataDate));
+    PrintOut("device:            " + PlainText(session.Devices().GetPath(0)));
+    PrintOut("model:             " + PlainText(doc.m_strModel));
+    PrintOut("service code:      " + PlainText(doc.m_strServiceCode));
+    PrintOut("system version:    " + PlainText(doc.m_strDeviceVersion));
+    PrintOut("course-data date:  " + PlainText(doc.m_strCourseDataDate));
     return EXIT_OK;
 }
 

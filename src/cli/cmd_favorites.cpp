@@ -6,6 +6,7 @@
 #include "cli/commands.h"
 #include "cli/exit_codes.h"
 #include "cli/json_output.h"
+#include "cli/plain_text.h"
 #include "cli/terminal.h"
 #include "cli/update_runner.h"
 #include "common/wide_text.h"
@@ -76,7 +77,7 @@ void PrintSlots(CCliSession& session)
             const std::string gcid = WideToUtf8(slot.GetGcidText());
             line += std::string("    ") + (slot.NeedsUpdate() ? "*" : " ") + "       " + gcid +
                     std::string(gcid.size() < 15 ? 15 - gcid.size() : 1, ' ') +
-                    WideToUtf8(slot.m_strName);
+                    PlainText(slot.m_strName);
         }
         PrintOut(line);
     }
@@ -87,12 +88,12 @@ void PrintSlots(CCliSession& session)
 std::string UpdatePlan(CCliSession& session, const std::vector<int>& stale)
 {
     const CTarvoDoc& doc = session.Doc();
-    std::string plan = session.Text(TEXT_FAVORITES) + " (" + WideToUtf8(doc.m_strModel) +
+    std::string plan = session.Text(TEXT_FAVORITES) + " (" + PlainText(doc.m_strModel) +
                        "): " + session.Text(TEXT_NEEDS_UPDATE);
     for (const int k : stale) {
         const CFavoriteSlot& slot = doc.m_arrFavoriteSlots[static_cast<std::size_t>(k)];
         plan += "\n  " + SlotNumber(k) + "  " + WideToUtf8(slot.GetGcidText()) + "  " +
-                WideToUtf8(slot.m_strName);
+                PlainText(slot.m_strName);
     }
     return plan;
 }
@@ -162,7 +163,8 @@ int RunFavorites(CCliSession& session)
     return EXIT_OK;
 }
 
-int RunFavoritesUpdate(CCliSession& session, const std::vector<std::string>& assignments)
+int RunFavoritesUpdate(CCliSession& session, const std::vector<std::string>& assignments,
+                       bool force)
 {
     std::vector<CAssignment> parsed;
     for (const std::string& text : assignments) {
@@ -177,10 +179,13 @@ int RunFavoritesUpdate(CCliSession& session, const std::vector<std::string>& ass
     if (const int status = LoadFavorites(session); status != EXIT_OK) {
         return status;
     }
+    if (const int status = session.RequireIdentityMark(force); status != EXIT_OK) {
+        return status;
+    }
     CTarvoDoc& doc = session.Doc();
     for (const CAssignment& assignment : parsed) {
         if (assignment.slot > ShownSlotCount(doc.m_strModel)) {
-            PrintErr("Model " + WideToUtf8(doc.m_strModel) + " has slots 1 to " +
+            PrintErr("Model " + PlainText(doc.m_strModel) + " has slots 1 to " +
                      std::to_string(ShownSlotCount(doc.m_strModel)) + " only.");
             return EXIT_USAGE;
         }

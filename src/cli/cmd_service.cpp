@@ -4,6 +4,7 @@
 #include "cli/commands.h"
 #include "cli/exit_codes.h"
 #include "cli/json_output.h"
+#include "cli/plain_text.h"
 #include "cli/terminal.h"
 #include "common/wide_text.h"
 
@@ -23,9 +24,9 @@ int RunCheck(CCliSession& session)
                    {"latest_system_version", WideToUtf8(doc.m_strLatestSystemVersion)},
                    {"outdated", outdated}});
     } else {
-        PrintOut("tool version:           " + WideToUtf8(doc.m_strToolVersion));
-        PrintOut("newest tool version:    " + WideToUtf8(doc.m_strLatestToolVersion));
-        PrintOut("newest system version:  " + WideToUtf8(doc.m_strLatestSystemVersion));
+        PrintOut("tool version:           " + PlainText(doc.m_strToolVersion));
+        PrintOut("newest tool version:    " + PlainText(doc.m_strLatestToolVersion));
+        PrintOut("newest system version:  " + PlainText(doc.m_strLatestSystemVersion));
     }
     return status;
 }
@@ -50,8 +51,8 @@ int RunAreas(CCliSession& session)
         return EXIT_OK;
     }
     for (std::size_t i = 0; i < areas.size(); ++i) {
-        PrintOut("#" + std::to_string(i) + "  " + WideToUtf8(areas[i].m_strCode) + "  " +
-                 WideToUtf8(areas[i].m_strName));
+        PrintOut("#" + std::to_string(i) + "  " + PlainText(areas[i].m_strCode) + "  " +
+                 PlainText(areas[i].m_strName));
     }
     return EXIT_OK;
 }

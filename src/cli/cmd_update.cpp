@@ -5,6 +5,7 @@
 #include "cli/commands.h"
 #include "cli/exit_codes.h"
 #include "cli/json_output.h"
+#include "cli/plain_text.h"
 #include "cli/terminal.h"
 #include "cli/update_runner.h"
 #include "common/wide_text.h"
@@ -35,8 +36,8 @@ std::optional<int> FindArea(const std::vector<CAreaList>& areas, const std::stri
 }
 
 // Device, then the version check, then the device's identity: what the desktop program has
-// done before its update buttons are enabled.
-int Prepare(CCliSession& session)
+// done before its update buttons are enabled; then the identity mark.
+int Prepare(CCliSession& session, bool force)
 {
     if (const int status = session.RequireOneDevice(); status != EXIT_OK) {
         return status;
@@ -44,14 +45,17 @@ int Prepare(CCliSession& session)
     if (const int status = session.CheckVersion(); status != EXIT_OK) {
         return status;
     }
-    return session.ReadDevice();
+    if (const int status = session.ReadDevice(); status != EXIT_OK) {
+        return status;
+    }
+    return session.RequireIdentityMark(force);
 }
 
 }  // namespace
 
-int RunUpdateCourse(CCliSession& session, const std::string& area)
+int RunUpdateCourse(CCliSession& session, const std::string& area, bool force)
 {
-    if (const int status = Prepare(session); status != EXIT_OK) {
+    if (const int status = Prepare(session, force); status != EXIT_OK) {
         return status;
     }
     if (const int status = session.LoadAreas(); status != EXIT_OK) {
@@ -69,11 +73,11 @@ int RunUpdateCourse(CCliSession& session, const std::string& area)
         index = taken;
     }
     const CAreaList& chosen = doc.m_arrAreaList[static_cast<std::size_t>(*index)];
-    const std::string plan = session.Text(TEXT_COURSE_UPDATE) + " (" + WideToUtf8(doc.m_strModel) +
+    const std::string plan = session.Text(TEXT_COURSE_UPDATE) + " (" + PlainText(doc.m_strModel) +
                              ")\n  " + session.Text(TEXT_AREA) + ": " +
-                             WideToUtf8(chosen.m_strCode) + " " + WideToUtf8(chosen.m_strName) +
+                             PlainText(chosen.m_strCode) + " " + PlainText(chosen.m_strName) +
                              "\n  " + session.Text(TEXT_CURRENT) + " " +
-                             WideToUtf8(doc.m_strCourseDataDate);
+                             PlainText(doc.m_strCourseDataDate);
     if (const int status = ConfirmUpdate(session, plan); status != EXIT_OK) {
         return status;
     }
@@ -86,17 +90,17 @@ int RunUpdateCourse(CCliSession& session, const std::string& area)
     return status;
 }
 
-int RunUpdateSystem(CCliSession& session)
+int RunUpdateSystem(CCliSession& session, bool force)
 {
-    if (const int status = Prepare(session); status != EXIT_OK) {
+    if (const int status = Prepare(session, force); status != EXIT_OK) {
         return status;
     }
     CTarvoDoc& doc = session.Doc();
-    const std::string plan = session.Text(TEXT_SYSTEM_UPDATE) + " (" + WideToUtf8(doc.m_strModel) +
-                             " " + WideToUtf8(doc.m_strServiceCode) + ")\n  " +
-                             session.Text(TEXT_CURRENT) + " " + WideToUtf8(doc.m_strDeviceVersion) +
+    const std::string plan = session.Text(TEXT_SYSTEM_UPDATE) + " (" + PlainText(doc.m_strModel) +
+                             " " + PlainText(doc.m_strServiceCode) + ")\n  " +
+                             session.Text(TEXT_CURRENT) + " " + PlainText(doc.m_strDeviceVersion) +
                              "\n  " + session.Text(TEXT_LATEST) + " " +
-                             WideToUtf8(doc.m_strLatestSystemVersion);
+                             PlainText(doc.m_strLatestSystemVersion);
     if (const int status = ConfirmUpdate(session, plan); status != EXIT_OK) {
         return status;
     }

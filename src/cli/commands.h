@@ -12,10 +12,12 @@ int RunDevices(CCliSession& session);
 int RunInfo(CCliSession& session);
 int RunCheck(CCliSession& session);
 int RunAreas(CCliSession& session);
-int RunUpdateCourse(CCliSession& session, const std::string& area);
-int RunUpdateSystem(CCliSession& session);
+// force: also a device whose identity block lacks its mark.
+int RunUpdateCourse(CCliSession& session, const std::string& area, bool force);
+int RunUpdateSystem(CCliSession& session, bool force);
 int RunFavorites(CCliSession& session);
-int RunFavoritesUpdate(CCliSession& session, const std::vector<std::string>& assignments);
+int RunFavoritesUpdate(CCliSession& session, const std::vector<std::string>& assignments,
+                       bool force);
 int RunCatalog(CCliSession& session, const std::vector<std::string>& keys);
 int RunLogSave(CCliSession& session, const std::string& file, bool force);
 

@@ -37,6 +37,7 @@ bool CTarvoDoc::ReadDeviceIdentity()
     m_strModel = std::move(identity.model);
     m_strServiceCode = std::move(identity.serviceCode);
     m_strDeviceVersion = std::move(identity.version);
+    m_bIdentityMarked = identity.marked;
     channel.Close();
     return true;
 }

@@ -43,8 +43,9 @@ CSerialMark ParseSerialMark(const std::uint8_t* blockS)
 
 CDeviceIdentity ParseIdentity(const CSerialMark& serial, const std::uint8_t* blockM)
 {
-    CDeviceIdentity identity{DEFAULT_MODEL, DEFAULT_SERVICE_CODE, {}};
-    if (std::memcmp(blockM, "TARVO", 5) == 0) {
+    CDeviceIdentity identity{DEFAULT_MODEL, DEFAULT_SERVICE_CODE, {}, false};
+    identity.marked = std::memcmp(blockM, IDENTITY_MARK, IDENTITY_MARK_SIZE) == 0;
+    if (identity.marked) {
         identity.model = CodeAt(blockM, MODEL_OFFSET, DEFAULT_MODEL);
         identity.serviceCode = CodeAt(blockM, SERVICE_CODE_OFFSET, DEFAULT_SERVICE_CODE);
         if (serial.char7 == 'H' && serial.char8 == 'L') {

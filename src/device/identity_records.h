@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "common/wide_text.h"
@@ -9,6 +10,9 @@ namespace kiro {
 inline constexpr std::uint32_t IDENTITY_S_ADDRESS = 0xF1000;       // serial
 inline constexpr std::uint32_t IDENTITY_M_ADDRESS = 0xF0000;       // magic, model, service, version
 inline constexpr std::uint32_t COURSE_HEADER_ADDRESS = 0x3D50000;  // "QZ", course-data date
+
+inline constexpr char IDENTITY_MARK[] = "TARVO";  // bytes 0..4 of block M
+inline constexpr std::size_t IDENTITY_MARK_SIZE = sizeof IDENTITY_MARK - 1;
 
 inline constexpr char16_t DEFAULT_MODEL[] = u"STD";
 inline constexpr char16_t DEFAULT_SERVICE_CODE[] = u"NML";
@@ -24,6 +28,7 @@ struct CDeviceIdentity {
     WideText model;
     WideText serviceCode;
     WideText version;
+    bool marked = false;  // block M starts with IDENTITY_MARK
 };
 
 CSerialMark ParseSerialMark(const std::uint8_t* blockS);

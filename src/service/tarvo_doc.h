@@ -49,6 +49,8 @@ public:
     WideText m_strLatestSystemVersion;
     WideText m_strModel;
     WideText m_strServiceCode;
+    // Whether identity block M carries its magic: the device identifies itself as a Kiro.
+    bool m_bIdentityMarked = false;
     std::int32_t m_nUpdateType = UPDATE_TYPE_COURSE;  // an EUpdateType
     std::int32_t m_nAreaIndex = 0;
     std::uint8_t m_nSelR = 0;

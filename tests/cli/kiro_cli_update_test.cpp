@@ -236,3 +236,53 @@ TEST_F(KiroCli, ExZeroShowsSevenSlotsAndTakesTheFirstArea)
 
 }  // namespace
 }  // namespace kiro::cli_test
+
+namespace kiro::cli_test {
+namespace {
+
+TEST_F(KiroCli, UpdatesRefuseADeviceWithoutTheIdentityMarkUnlessForced)
+{
+    emu::DeviceProfile gadget;
+    gadget.identityMark = false;
+    DetachAll();
+    Attach(gadget);
+    const emu::Course& course = m_service.GetCatalogue()->Courses().at(3);
+    const std::string slot = "3=" + GcidText(course.n, course.s, course.g);
+    struct Case {
+        Args args;
+        std::string package;  // the request the update makes
+    };
+    const std::vector<Case> cases = {
+        {{"--yes", "update", "system"}, "md=3&"},
+        {{"--yes", "update", "course", "#0"}, "md=4&"},
+        {{"--yes", "favorites", "update", slot}, "md=13&"},
+    };
+    for (const Case& c : cases) {
+        const ChildResult refused = Kiro(c.args);
+        EXPECT_EQ(refused.exitCode, 3) << c.package << refused.err;
+        EXPECT_TRUE(Contains(refused.err, "does not identify itself as a Kiro")) << refused.err;
+        EXPECT_TRUE(Contains(refused.err, "--force")) << refused.err;
+        EXPECT_EQ(CountRequests(m_service.RequestLog(), c.package), 0);
+        EXPECT_EQ(Device().DataReportsReceived(), 0);
+    }
+    // Reading it is harmless: it shows the defaults.
+    const ChildResult info = Kiro({"--json", "info"});
+    ASSERT_EQ(info.exitCode, 0) << info.err;
+    EXPECT_EQ(Json(info)["model"], "STD");
+
+    // The system update goes last: its package brings an identity block with the mark, after
+    // which no --force is needed.
+    for (auto c = cases.rbegin(); c != cases.rend(); ++c) {
+        Args forced = c->args;
+        forced.push_back("--force");
+        const ChildResult result = Kiro(forced);
+        EXPECT_EQ(result.exitCode, 0) << c->package << result.err;
+        EXPECT_TRUE(Contains(result.err, "does not identify itself as a Kiro")) << result.err;
+        EXPECT_EQ(CountRequests(m_service.RequestLog(), c->package), 1) << c->package;
+    }
+    EXPECT_GT(Device().DataReportsReceived(), 0);
+    EXPECT_EQ(Kiro({"--yes", "update", "system"}).exitCode, 0);
+}
+
+}  // namespace
+}  // namespace kiro::cli_test

@@ -173,6 +173,28 @@ TEST_F(DeviceIdentityTest, TakesModelServiceCodeAndVersionByTheByteRules)
     EXPECT_TRUE(m_doc.alerts.Texts().empty());
 }
 
+TEST_F(DeviceIdentityTest, NotesWhetherTheDeviceCarriesTheIdentityMark)
+{
+    const struct {
+        const char* what;
+        std::vector<Bytes> blockM;
+        bool marked;
+    } cases[] = {
+        {"mark", {{0, "TARVO"}}, true},
+        {"mark without model", {{0, "TARVO"}, {6, "\0\0\0"s}}, true},
+        {"no mark", {{6, "EX0"}}, false},
+        {"mark in lower case", {{0, "tarvo"}}, false},
+        {"mark cut short", {{0, "TARV"}}, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        PutBlock(emu::IDENTITY_M_ADDRESS, c.blockM);
+        Doc().m_bIdentityMarked = !c.marked;
+        EXPECT_TRUE(Doc().ReadDeviceIdentity());
+        EXPECT_EQ(Doc().m_bIdentityMarked, c.marked);
+    }
+}
+
 TEST_F(DeviceIdentityTest, TakesTheCourseDataDateOnlyFromAValidHeader)
 {
     const struct {

@@ -1,0 +1,127 @@
+// Texts from a hostile service and device: shown as plain text, kept exact in --json.
+#include "kiro_cli_fixture.h"
+
+namespace kiro::cli_test {
+namespace {
+
+// Retitles the terminal, clears the screen, recolours it (7-bit and 8-bit CSI), rings the bell.
+const std::string kHostile =
+    "\x1B]0;owned\x07\x1B[2J\xC2\x9B"
+    "31m\x7F";
+// What the tool prints in its place. Version texts are ASCII to the tool, so theirs is
+// shown byte by byte, and cut to the version's length.
+const std::string kShown = "\\x1B]0;owned\\x07\\x1B[2J\\u009B31m\\x7F";
+const std::string kShownAsVersion = "\\x1B]0;owned\\x07\\x1B[2J\u00C2\\u009B";
+
+// A byte that a terminal would act on: any C0 control but the line end, DEL, or a C1 control
+// in its UTF-8 form or as a lone byte.
+bool HasControl(const std::string& text)
+{
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const auto byte = static_cast<unsigned char>(text[i]);
+        const bool c1 = byte == 0xC2 && i + 1 < text.size() &&
+                        static_cast<unsigned char>(text[i + 1]) >= 0x80 &&
+                        static_cast<unsigned char>(text[i + 1]) <= 0x9F;
+        const bool lone = byte >= 0x80 && byte <= 0x9F &&
+                          (i == 0 || static_cast<unsigned char>(text[i - 1]) < 0xC0);
+        if ((byte < 0x20 && byte != '\n') || byte == 0x7F || c1 || lone) {
+            return true;
+        }
+    }
+    return false;
+}
+
+emu::ServiceOptions HostileService()
+{
+    emu::ServiceOptions options = SmallPackages();
+    options.namePrefix = kHostile;
+    options.newestSystem = "2.10" + kHostile;
+    return options;
+}
+
+class KiroCliHostile : public KiroCli {
+protected:
+    void SetUp() override
+    {
+        KiroCli::SetUp();
+        ASSERT_TRUE(m_hostile.Start(0));
+        DetachAll();
+        Attach(emu::DeviceProfile{}, kHostile);
+    }
+
+    ChildResult Hostile(const Args& args)
+    {
+        ChildOptions options;
+        options.env["KIRO_UPDATE_URL"] = m_hostile.BaseUrl();
+        return Kiro(args, options);
+    }
+
+    // Slot 2 holds a course whose data the device lacks, so favourites have a name to show
+    // and an update to plan.
+    std::string StaleCourse()
+    {
+        const emu::Course& course = m_hostile.GetCatalogue()->Courses().at(1);
+        Device().SetFavorite(2, {course.n, course.s, course.g, "0000000000"});
+        return GcidText(course.n, course.s, course.g);
+    }
+
+    emu::ServiceEmulator m_hostile{HostileService()};
+};
+
+TEST_F(KiroCliHostile, EveryPrintingCommandShowsHostileTextsAsVisibleEscapes)
+{
+    StaleCourse();
+    const std::string area = std::to_string(emu::SINGLE_PATH_AREA);
+    struct Case {
+        Args args;
+        std::string shows;
+    };
+    const std::vector<Case> cases = {
+        {{"devices"}, kShown},
+        {{"info"}, kShown},  // the device's path
+        {{"check"}, kShownAsVersion},
+        {{"areas"}, kShown},
+        {{"favorites"}, kShown},
+        {{"catalog"}, kShown},
+        {{"catalog", area}, kShown},  // single entries passed through, then a listing
+        {{"--yes", "update", "course", "#0"}, kShown},
+        {{"--yes", "update", "system"}, kShownAsVersion},
+        {{"--yes", "favorites", "update"}, kShown},
+    };
+    for (const Case& c : cases) {
+        const Args& args = c.args;
+        const std::string what = args[0] == "--yes" ? args[1] + " " + args[2] : args[0];
+        const ChildResult result = Hostile(args);
+        EXPECT_EQ(result.exitCode, 0) << what << ": " << result.err;
+        EXPECT_FALSE(HasControl(result.out)) << what << ": " << result.out;
+        EXPECT_FALSE(HasControl(result.err)) << what << ": " << result.err;
+        EXPECT_TRUE(Contains(result.out + result.err, c.shows))
+            << what << ": " << result.out << result.err;
+    }
+}
+
+TEST_F(KiroCliHostile, JsonKeepsTheExactTexts)
+{
+    const std::string gcid = StaleCourse();
+    const nlohmann::json areas = Json(Hostile({"--json", "areas"}))["areas"];
+    EXPECT_EQ(areas[0]["code"], kHostile + emu::SampleAreas()[0].code);
+    EXPECT_EQ(areas[0]["name"], kHostile + emu::SampleAreas()[0].name[emu::ENGLISH]);
+    EXPECT_EQ(Json(Hostile({"--json", "devices"}))["paths"][0],
+              (DevicesDir() / (kHostile + ".sock")).string());
+
+    const nlohmann::json levels = Json(Hostile({"--json", "catalog"}));
+    EXPECT_EQ(levels["entries"][0]["name"].get<std::string>().rfind(kHostile, 0), 0u);
+
+    EXPECT_EQ(Json(Hostile({"--json", "check"}))["latest_system_version"],
+              "2.10\x1B]0;owned\x07\x1B[2J\u00C2\u009B");
+
+    const nlohmann::json slots = Json(Hostile({"--json", "favorites"}))["slots"];
+    EXPECT_EQ(slots[1]["gcid"], gcid);
+    EXPECT_EQ(slots[1]["name"].get<std::string>().rfind(kHostile, 0), 0u) << slots[1].dump();
+
+    const ChildResult json = Hostile({"--json", "info"});
+    EXPECT_FALSE(HasControl(json.out)) << json.out;  // JSON escapes what it keeps
+}
+
+}  // namespace
+}  // namespace kiro::cli_test
