@@ -68,7 +68,7 @@ int RunUpdateCourse(CCliSession& session, const std::string& area, bool force)
         return EXIT_USAGE;
     }
     if (const int taken = CourseAreaIndex(doc.m_strModel, *index); taken != *index) {
-        PrintErr("Model " + WideToUtf8(doc.m_strModel) +
+        PrintErr("Model " + PlainText(doc.m_strModel) +
                  " takes the course data of the first area only.");
         index = taken;
     }
