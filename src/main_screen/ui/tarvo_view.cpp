@@ -1,5 +1,6 @@
 #include "main_screen/ui/tarvo_view.h"
 
+#include "common/update_type.h"
 #include "main_screen/main_screen_rules.h"
 #include "service/tarvo_doc.h"
 #include "shell/text_ids.h"
@@ -163,26 +164,29 @@ void CTarvoView::OnPollTick()
 {
     // Stopped first and set again last, so no tick begins while this one shows a box.
     m_pollTimer.stop();
-    const int count = App().m_hidDevices.FindDevices();
-    if (count == 1) {
-        if (g_bConnected == 0) {
-            if (!Doc().ReadDeviceIdentity() || !Doc().ReadCourseDataDate()) {
-                ShowBox(Text(TEXT_DEVICE_FAILED), CAPTION_ERROR, EBoxIcon::Error);
-                CloseApplication();
-                return;
+    switch (DevicePollState(App().m_hidDevices.FindDevices())) {
+        case EDevicePollState::OneDevice:
+            if (g_bConnected == 0) {
+                if (!Doc().ReadDeviceIdentity() || !Doc().ReadCourseDataDate()) {
+                    ShowBox(Text(TEXT_DEVICE_FAILED), CAPTION_ERROR, EBoxIcon::Error);
+                    CloseApplication();
+                    return;
+                }
+                SetCommandsEnabled(true);
             }
-            SetCommandsEnabled(true);
-        }
-        g_bConnected = 1;
-        ShowConnected();
-    } else if (count >= 2) {
-        ShowBox(Text(TEXT_ONE_DEVICE), CAPTION_ERROR, EBoxIcon::Error);
-    } else {
-        if (g_bConnected == 1) {
-            SetCommandsEnabled(false);
-        }
-        g_bConnected = 0;
-        ShowDisconnected();
+            g_bConnected = 1;
+            ShowConnected();
+            break;
+        case EDevicePollState::SeveralDevices:
+            ShowBox(Text(TEXT_ONE_DEVICE), CAPTION_ERROR, EBoxIcon::Error);
+            break;
+        case EDevicePollState::NoDevice:
+            if (g_bConnected == 1) {
+                SetCommandsEnabled(false);
+            }
+            g_bConnected = 0;
+            ShowDisconnected();
+            break;
     }
     // A box of this tick may have outlived the form's visibility.
     if (isVisible()) {
@@ -196,7 +200,7 @@ void CTarvoView::ShowConnected()
     m_pUi->deviceVersion->setText(ToQString(Doc().m_strDeviceVersion));
     m_pUi->deviceModel->setText(
         ToQString(DeviceModelLabel(Doc().m_strModel, Doc().m_strServiceCode)));
-    const bool areaChoice = Doc().m_strModel != u"EX0";
+    const bool areaChoice = HasAreaChoice(Doc().m_strModel);
     if (!areaChoice) {
         m_pUi->areaChoice->setCurrentIndex(m_pUi->areaChoice->count() > 0 ? 0 : -1);
     }
@@ -242,14 +246,14 @@ void CTarvoView::PaintDeviceVersion()
 
 void CTarvoView::OnStartCourseUpdate()
 {
-    Doc().m_nUpdateType = 0;
-    Doc().m_nAreaIndex = m_pUi->areaChoice->currentIndex();
+    Doc().m_nUpdateType = UPDATE_TYPE_COURSE;
+    Doc().m_nAreaIndex = CourseAreaIndex(Doc().m_strModel, m_pUi->areaChoice->currentIndex());
     App().SwitchView(VIEW_UPDATE);
 }
 
 void CTarvoView::OnStartSystemUpdate()
 {
-    Doc().m_nUpdateType = 1;
+    Doc().m_nUpdateType = UPDATE_TYPE_SYSTEM;
     App().SwitchView(VIEW_UPDATE);
 }
 

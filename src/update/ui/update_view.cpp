@@ -11,6 +11,7 @@
 #include "update/package_download.h"
 #include "update/package_request.h"
 #include "update/package_write.h"
+#include "update/remaining_time.h"
 
 namespace kiro::ui {
 
@@ -122,7 +123,7 @@ void CUpdateView::OnWorkerMessage(EPostedMessage message, int wParam)
             break;
         case WM_REMAINING_TIME:
             m_strRemainingTime =
-                Text(TEXT_REMAINING).replace(QStringLiteral("%d"), QString::number(wParam));
+                ToQString(FormatRemainingTime(App().GetText(TEXT_REMAINING), wParam));
             PushTexts();
             break;
         default:

@@ -68,11 +68,12 @@ emu::EmulatedDevice& CDesktopFixture::Device(const std::string& name)
     return *m_devices.at(name);
 }
 
-void CDesktopFixture::AnswerLanguageDialog(std::vector<int> picks, bool escape)
+void CDesktopFixture::AnswerLanguageDialog(std::vector<int> picks, bool escape,
+                                           std::function<void(QDialog&)> beforeClose)
 {
     auto* timer = new QTimer(qApp);
     timer->setInterval(5);
-    QObject::connect(timer, &QTimer::timeout, timer, [timer, picks, escape] {
+    QObject::connect(timer, &QTimer::timeout, timer, [timer, picks, escape, beforeClose] {
         auto* dialog = qobject_cast<CLangDlg*>(QApplication::activeModalWidget());
         if (dialog == nullptr) {
             return;
@@ -82,6 +83,9 @@ void CDesktopFixture::AnswerLanguageDialog(std::vector<int> picks, bool escape)
         auto* list = dialog->findChild<QComboBox*>(QStringLiteral("languageList"));
         for (const int pick : picks) {
             list->setCurrentIndex(pick);
+        }
+        if (beforeClose) {
+            beforeClose(*dialog);
         }
         if (escape) {
             QTest::keyClick(dialog, Qt::Key_Escape);
@@ -93,12 +97,26 @@ void CDesktopFixture::AnswerLanguageDialog(std::vector<int> picks, bool escape)
     timer->start();
 }
 
-bool CDesktopFixture::Start(int language)
+bool CDesktopFixture::Start(int language, std::function<void(QDialog&)> beforeClose)
 {
-    AnswerLanguageDialog({language});
+    AnswerLanguageDialog({language}, false, std::move(beforeClose));
+    return Launch();
+}
+
+bool CDesktopFixture::Launch()
+{
     m_pApp = std::make_unique<CTarvoApp>(
         CTarvoAppLinks{*m_transport, m_http, m_settings, m_prompts, m_clock});
     return m_pApp->InitInstance();
+}
+
+int CDesktopFixture::Requests(const std::string& part) const
+{
+    int count = 0;
+    for (const std::string& target : m_service.RequestLog()) {
+        count += target.find(part) != std::string::npos ? 1 : 0;
+    }
+    return count;
 }
 
 bool CDesktopFixture::FrameClosed() const

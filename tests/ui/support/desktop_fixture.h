@@ -4,6 +4,7 @@
 // against emulated devices on their real sockets and the emulated service over real HTTP on
 // 127.0.0.1, with every box recorded instead of shown.
 #include <QApplication>
+#include <QDialog>
 #include <QString>
 #include <QTemporaryDir>
 #include <QWidget>
@@ -50,14 +51,19 @@ public:
     emu::EmulatedDevice& Device(const std::string& name = "a");
 
     emu::ServiceEmulator& Service() { return m_service; }
+    // Requests the service received whose target contains part.
+    int Requests(const std::string& part) const;
     CRecordingPromptService& Prompts() { return m_prompts; }
     const CSettings& Settings() const { return m_settings; }
 
-    // The language dialog, when it comes up, gets each pick in turn and is then closed with
-    // OK, or with Escape.
-    void AnswerLanguageDialog(std::vector<int> picks, bool escape = false);
+    // The language dialog, when it comes up, gets each pick in turn, is handed to
+    // beforeClose, and is then closed with OK, or with Escape.
+    void AnswerLanguageDialog(std::vector<int> picks, bool escape = false,
+                              std::function<void(QDialog&)> beforeClose = {});
     // Answers the dialog with the language, then runs start-up.
-    bool Start(int language = 1);
+    bool Start(int language = 1, std::function<void(QDialog&)> beforeClose = {});
+    // Runs start-up; the language dialog's answer must have been arranged.
+    bool Launch();
     CTarvoApp& App() { return *m_pApp; }
     bool FrameClosed() const;
 

@@ -1,0 +1,131 @@
+// Renders the forms on the offscreen platform, against the emulated device and service, into
+// PNG files: kiro-tool-screenshots FOLDER [ja|en|ko|zh-hans|zh-hant]...
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDir>
+#include <QLabel>
+#include <QProgressBar>
+#include <QTest>
+#include <cstdio>
+#include <map>
+
+#include "location_log/ui/marva_log_view.h"
+#include "main_screen/ui/tarvo_view.h"
+#include "ui/support/desktop_fixture.h"
+#include "update/ui/update_view.h"
+
+using namespace kiro::ui;
+using kiro::ui::test::CDesktopFixture;
+using kiro::ui::test::WaitFor;
+
+namespace {
+
+const std::map<QString, int> LANGUAGES = {
+    {QStringLiteral("ja"), 0},      {QStringLiteral("en"), 1},      {QStringLiteral("ko"), 2},
+    {QStringLiteral("zh-hans"), 3}, {QStringLiteral("zh-hant"), 4},
+};
+
+// A device slow enough that the forms can be caught while they work.
+kiro::emu::DeviceFaults Slow()
+{
+    kiro::emu::DeviceFaults faults;
+    faults.reportDelay = std::chrono::microseconds(1500);
+    return faults;
+}
+
+class CShots {
+public:
+    CShots(QString folder, QString tag) : m_folder(std::move(folder)), m_tag(std::move(tag)) {}
+
+    bool Save(QWidget& widget, const QString& name) const
+    {
+        QTest::qWait(150);  // layouts settle on the texts just set
+        const QString file =
+            m_folder + QLatin1Char('/') + name + QLatin1Char('-') + m_tag + QStringLiteral(".png");
+        const bool saved = widget.grab().save(file);
+        std::fprintf(saved ? stdout : stderr, "%s %s\n", saved ? "wrote" : "could not write",
+                     qPrintable(file));
+        return saved;
+    }
+
+private:
+    QString m_folder;
+    QString m_tag;
+};
+
+template <typename Widget>
+Widget& Child(QWidget* form, const char* name)
+{
+    return *form->findChild<Widget*>(QString::fromLatin1(name));
+}
+
+bool MainForms(const CShots& shots, int language)
+{
+    CDesktopFixture fixture;
+    bool ok = fixture.Start(language, [&](QDialog& dialog) { shots.Save(dialog, "language"); });
+    CTarvoApp& app = fixture.App();
+    auto& start = Child<QAbstractButton>(app.m_pMainView, "startCourseButton");
+    auto& picture = Child<QLabel>(app.m_pMainView, "connectionPicture");
+    ok = ok && WaitFor([&] { return !picture.accessibleName().isEmpty(); });
+    ok = ok && shots.Save(*app.Frame(), QStringLiteral("main-disconnected"));
+    fixture.Attach();  // system data 2.05 against the newest 2.10: 1015 on pink
+    ok = ok && WaitFor([&] { return start.isEnabled(); });
+    ok = ok && shots.Save(*app.Frame(), QStringLiteral("main-connected"));
+
+    fixture.Device().SetFaults(Slow());
+    start.click();
+    auto& remaining = Child<QLabel>(app.m_pUpdateView, "remainingTime");
+    ok = ok && WaitFor([&] { return !remaining.text().isEmpty(); }, 60'000);
+    ok = ok && shots.Save(*app.Frame(), QStringLiteral("update"));
+    Child<QAbstractButton>(app.m_pUpdateView, "cancelButton").click();
+    ok = ok && WaitFor([&] { return fixture.FrameClosed(); }, 60'000);
+    return ok;
+}
+
+bool LogForm(const CShots& shots, int language)
+{
+    CDesktopFixture fixture;
+    fixture.Attach();
+    bool ok = fixture.Start(language);
+    CTarvoApp& app = fixture.App();
+    auto& start = Child<QAbstractButton>(app.m_pMainView, "startLogButton");
+    ok = ok && WaitFor([&] { return start.isEnabled(); });
+    fixture.Device().SetFaults(Slow());
+    start.click();
+    auto& bar = Child<QProgressBar>(app.m_pLogView, "readBar");
+    ok = ok && WaitFor([&] { return bar.value() > 300; }, 60'000);
+    ok = ok && shots.Save(*app.Frame(), QStringLiteral("log"));
+    Child<QAbstractButton>(app.m_pLogView, "cancelButton").click();
+    ok = ok && WaitFor([&] { return app.m_pMainView->isVisible(); }, 60'000);
+    return ok;
+}
+
+}  // namespace
+
+int main(int argc, char* argv[])
+{
+    QApplication application(argc, argv);
+    const QStringList args = QApplication::arguments().mid(1);
+    if (args.isEmpty()) {
+        std::fprintf(stderr, "usage: kiro-tool-screenshots FOLDER [ja|en|ko|zh-hans|zh-hant]...\n");
+        return 2;
+    }
+    const QString folder = args.front();
+    QDir().mkpath(folder);
+    QStringList tags = args.mid(1);
+    if (tags.isEmpty()) {
+        tags = {QStringLiteral("en"), QStringLiteral("ja")};
+    }
+    bool ok = true;
+    for (const QString& tag : tags) {
+        const auto language = LANGUAGES.find(tag);
+        if (language == LANGUAGES.end()) {
+            std::fprintf(stderr, "unknown language %s\n", qPrintable(tag));
+            return 2;
+        }
+        const CShots shots(folder, tag);
+        ok = MainForms(shots, language->second) && ok;
+        ok = LogForm(shots, language->second) && ok;
+    }
+    return ok ? 0 : 1;
+}
