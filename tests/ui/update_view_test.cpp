@@ -1,0 +1,229 @@
+// The update form: downloads from the emulated service over HTTP, writes to the emulated
+// device over its socket, and every way an update can end.
+#include "update/ui/update_view.h"
+
+#include <QAbstractButton>
+#include <QComboBox>
+#include <QLabel>
+#include <QProgressBar>
+#include <QTest>
+
+#include "device_memory_map.h"
+#include "main_screen/ui/tarvo_view.h"
+#include "shell/ui/thread_bridge.h"
+#include "ui/support/desktop_fixture.h"
+
+using namespace kiro;
+using namespace kiro::ui;
+using kiro::ui::test::CDesktopFixture;
+using kiro::ui::test::WaitFor;
+
+namespace {
+
+constexpr int LONG_WAIT_MS = 60'000;
+
+std::string CourseDate(emu::EmulatedDevice& device)
+{
+    const std::vector<std::uint8_t> date = device.ReadMemory(emu::COURSE_HEADER_ADDRESS + 13, 6);
+    return {date.begin(), date.end()};
+}
+
+emu::DeviceFaults Slow()
+{
+    emu::DeviceFaults faults;
+    faults.reportDelay = std::chrono::microseconds(1500);
+    return faults;
+}
+
+}  // namespace
+
+class CUpdateViewTest : public QObject {
+    Q_OBJECT
+
+private:
+    template <typename Widget>
+    static Widget& Get(QWidget* form, const char* name)
+    {
+        Widget* widget = form->findChild<Widget*>(QString::fromLatin1(name));
+        if (widget == nullptr) {
+            qFatal("no widget %s", name);
+        }
+        return *widget;
+    }
+
+    // Start-up in English with one device, then the main form's Start of the given group.
+    static bool StartUpdate(CDesktopFixture& fixture, const char* button)
+    {
+        if (!fixture.Start()) {
+            return false;
+        }
+        auto& start = Get<QAbstractButton>(fixture.App().m_pMainView, button);
+        if (!WaitFor([&] { return start.isEnabled(); })) {
+            return false;
+        }
+        fixture.Prompts().Clear();
+        start.click();
+        return fixture.App().Frame()->GetActiveView() == fixture.App().m_pUpdateView;
+    }
+
+    static QWidget* Update(CDesktopFixture& fixture) { return fixture.App().m_pUpdateView; }
+
+private slots:
+    void courseDataUpdateChangesTheDeviceAndReturns()
+    {
+        CDesktopFixture fixture;
+        emu::EmulatedDevice& device = fixture.Attach();
+        QCOMPARE(CourseDate(device), std::string("170401"));
+        QVERIFY(StartUpdate(fixture, "startCourseButton"));
+        QCOMPARE(
+            Get<QLabel>(Update(fixture), "notice").text(),
+            QStringLiteral("Downloading data.\n\nDo not remove the device or shut down the PC."));
+        QVERIFY(WaitFor([&] { return fixture.App().m_pMainView->isVisible(); }, LONG_WAIT_MS));
+        QCOMPARE(fixture.Prompts().Summary(), QStringList{QStringLiteral("Info|Complete")});
+        QCOMPARE(fixture.Prompts().Prompts().front().owner, QStringLiteral("Update"));
+        QCOMPARE(CourseDate(device), fixture.Service().NewestCourseDate());
+        const std::string area = fixture.Service().Areas().front().code;
+        QCOMPARE(fixture.Requests("md=4&mdl=STD&ga=" + area + "&udate=170401"), 1);
+        QCOMPARE(Get<QProgressBar>(Update(fixture), "downloadBar").value(), 1000);
+        QCOMPARE(
+            Get<QLabel>(Update(fixture), "notice").text(),
+            QStringLiteral("Overwriting data.\n\nDo not remove the device or shut down the PC."));
+        QVERIFY(!fixture.FrameClosed());
+        QCOMPARE(device.UpdateEndCount(), 0);
+    }
+
+    void systemUpdateEndsWithTheUpdateEndCommand()
+    {
+        CDesktopFixture fixture;
+        emu::EmulatedDevice& device = fixture.Attach();
+        QVERIFY(StartUpdate(fixture, "startSystemButton"));
+        QVERIFY(WaitFor([&] { return fixture.App().m_pMainView->isVisible(); }, LONG_WAIT_MS));
+        QCOMPARE(fixture.Prompts().Summary(), QStringList{QStringLiteral("Info|Complete")});
+        QCOMPARE(fixture.Requests("md=3&mdl=STD&scode=NML"), 1);
+        QCOMPARE(device.UpdateEndCount(), 1);
+    }
+
+    void cancelDuringTheDownloadLeavesTheDeviceAlone()
+    {
+        emu::ServiceOptions options = test::SmallPackages();
+        options.slowPause = std::chrono::milliseconds(30);
+        CDesktopFixture fixture(options);
+        emu::EmulatedDevice& device = fixture.Attach();
+        QVERIFY(fixture.Start());
+        auto& start = Get<QAbstractButton>(fixture.App().m_pMainView, "startCourseButton");
+        QVERIFY(WaitFor([&] { return start.isEnabled(); }));
+        fixture.Service().SetFault(emu::FaultMode::SlowBody);
+        device.ResetCounters();
+        start.click();
+        auto& bar = Get<QProgressBar>(Update(fixture), "downloadBar");
+        QVERIFY(WaitFor([&] { return bar.value() > 0; }));
+        Get<QAbstractButton>(Update(fixture), "cancelButton").click();
+        QVERIFY(WaitFor([&] { return fixture.App().m_pMainView->isVisible(); }));
+        QCOMPARE(fixture.Prompts().Summary(),
+                 QStringList{QStringLiteral("Kiro|Operation aborted")});
+        QCOMPARE(fixture.Prompts().Prompts().front().icon, EBoxIcon::Information);
+        QCOMPARE(device.DataReportsReceived(), 0);
+        QCOMPARE(CourseDate(device), std::string("170401"));
+        QTest::qWait(200);
+        QVERIFY(!fixture.FrameClosed());
+    }
+
+    void cancelDuringTheWriteEndsTheProgram()
+    {
+        CDesktopFixture fixture;
+        fixture.Attach().SetFaults(Slow());
+        QVERIFY(StartUpdate(fixture, "startCourseButton"));
+        auto& bar = Get<QProgressBar>(Update(fixture), "writeBar");
+        QVERIFY(WaitFor([&] { return bar.value() > 0; }, LONG_WAIT_MS));
+        Get<QAbstractButton>(Update(fixture), "cancelButton").click();
+        QVERIFY(WaitFor([&] { return fixture.FrameClosed(); }, LONG_WAIT_MS));
+        QCOMPARE(fixture.Prompts().Summary(),
+                 (QStringList{QStringLiteral("Kiro|Operation aborted"),
+                              QStringLiteral("Tarvo|Error: HID write"),
+                              QStringLiteral("Kiro|Failed to write")}));
+        QCOMPARE(fixture.Prompts().Prompts()[0].icon, EBoxIcon::Information);
+        QCOMPARE(fixture.Prompts().Prompts()[2].icon, EBoxIcon::Error);
+    }
+
+    void failedDownloadEndsTheProgram()
+    {
+        CDesktopFixture fixture;
+        fixture.Attach();
+        QVERIFY(fixture.Start());
+        auto& start = Get<QAbstractButton>(fixture.App().m_pMainView, "startSystemButton");
+        QVERIFY(WaitFor([&] { return start.isEnabled(); }));
+        fixture.Service().SetFault(emu::FaultMode::HtmlErrorPage);
+        start.click();
+        QVERIFY(WaitFor([&] { return fixture.FrameClosed(); }));
+        QCOMPARE(fixture.Prompts().Summary(),
+                 (QStringList{QStringLiteral("Tarvo|Error: Download data"),
+                              QStringLiteral("Kiro|Failed to download.")}));
+        QCOMPARE(fixture.Prompts().Prompts()[1].icon, EBoxIcon::Error);
+    }
+
+    void remainingTime_data()
+    {
+        QTest::addColumn<int>("language");
+        QTest::addColumn<int>("minutes");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("English 3") << 1 << 3 << "Remaining time 3 minutes";
+        QTest::newRow("English 1, no singular") << 1 << 1 << "Remaining time 1 minutes";
+        QTest::newRow("Japanese") << 0 << 12 << "残り 約 12 分";
+        QTest::newRow("traditional Chinese") << 4 << 3 << "剩餘時間 3 分鐘";
+    }
+
+    void remainingTime()
+    {
+        QFETCH(int, language);
+        QFETCH(int, minutes);
+        QFETCH(QString, shown);
+        CDesktopFixture fixture;
+        QVERIFY(fixture.Start(language));
+        CWorkerMessageEvent message(WM_REMAINING_TIME, minutes);
+        QCoreApplication::sendEvent(Update(fixture), &message);
+        QCOMPARE(Get<QLabel>(Update(fixture), "remainingTime").text(), shown);
+    }
+
+    void aSecondShowResetsTheBarsButKeepsTheEstimate()
+    {
+        CDesktopFixture fixture;
+        QVERIFY(fixture.Start());
+        fixture.App().Doc().m_nAreaIndex = -1;  // nothing to ask for: no worker starts
+        fixture.App().SwitchView(VIEW_UPDATE);
+        CWorkerMessageEvent minutes(WM_REMAINING_TIME, 4);
+        QCoreApplication::sendEvent(Update(fixture), &minutes);
+        Get<QProgressBar>(Update(fixture), "downloadBar").setValue(1000);
+        Get<QProgressBar>(Update(fixture), "writeBar").setValue(500);
+        fixture.App().SwitchView(VIEW_MAIN);
+        fixture.App().SwitchView(VIEW_UPDATE);
+        QCOMPARE(Get<QProgressBar>(Update(fixture), "downloadBar").value(), 0);
+        QCOMPARE(Get<QProgressBar>(Update(fixture), "writeBar").value(), 0);
+        QVERIFY(Get<QLabel>(Update(fixture), "notice").text().startsWith("Downloading data."));
+        QCOMPARE(Get<QLabel>(Update(fixture), "remainingTime").text(),
+                 QStringLiteral("Remaining time 4 minutes"));
+        QCOMPARE(fixture.Requests("md=4"), 0);
+        QVERIFY(!fixture.App().Workers().AnyRunning());
+    }
+
+    void exitDuringTheDownloadClosesWithoutABox()
+    {
+        emu::ServiceOptions options = test::SmallPackages();
+        options.slowPause = std::chrono::milliseconds(30);
+        CDesktopFixture fixture(options);
+        fixture.Attach();
+        QVERIFY(fixture.Start());
+        auto& start = Get<QAbstractButton>(fixture.App().m_pMainView, "startCourseButton");
+        QVERIFY(WaitFor([&] { return start.isEnabled(); }));
+        fixture.Service().SetFault(emu::FaultMode::SlowBody);
+        fixture.Prompts().Clear();
+        start.click();
+        Get<QAbstractButton>(Update(fixture), "exitButton").click();
+        QVERIFY(WaitFor([&] { return fixture.FrameClosed(); }));
+        QCOMPARE(fixture.Prompts().Summary(), QStringList{});
+        // The download still runs; a cancel lets it end before the fixture goes.
+        Get<QAbstractButton>(Update(fixture), "cancelButton").click();
+    }
+};
+
+QTEST_MAIN(CUpdateViewTest)
+#include "update_view_test.moc"
