@@ -3,62 +3,137 @@
 #include <CLI/CLI.hpp>
 #include <functional>
 #include <iostream>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "cli/cli_texts.h"
+#include "cli/command_guess.h"
 #include "cli/commands.h"
 #include "cli/exit_codes.h"
+#include "cli/language_choice.h"
+#include "cli/terminal.h"
+#include "common/wide_text.h"
+#include "service/tarvo_doc.h"
 
 namespace kiro::cli {
 
 namespace {
 
 constexpr const char* kSettingsHelp = R"(Options for every command, before or after it:
-  --lang N  0 Japanese, 1 English (default), 2 Korean, 3 simplified, 4 traditional Chinese
-  --json    one JSON object of results on standard output; progress stays on standard error
-  --yes     update without asking (needed when standard input is not a terminal)
+  --lang L       the language of the messages and of the service's names: 0 or ja
+                 Japanese, 1 or en English, 2 or ko Korean, 3 or zh-CN simplified Chinese,
+                 4 or zh-TW traditional Chinese. Default: the locale's language (LC_ALL,
+                 LC_MESSAGES, LANG), English when it is none of these
+  --json         one JSON object of results on standard output; progress stays on standard
+                 error; a failure prints {"error": {"messages": [...], "exit": N}}
+  --yes          update without asking (needed when standard input is not a terminal)
+  --device PATH  the device to use when several are attached ('kiro devices' lists them)
+  --version      the tool's version
+
+JSON keys, by command:
+  devices     count, paths
+  info        path, model, service_code, system_version, course_data_date
+  check       tool_version, latest_tool_version, latest_system_version, outdated
+  areas       areas: index, code, name
+  catalog     level, passed_through: level, key, name; entries: key, name, or for courses
+              gcid, name, zadid_azer
+  favorites   model, names, slots: slot, filled, gcid, name, needs_update
+  update      update (course, system or favorites), written, area or slots
+  log save    file, bytes
 
 Settings (environment variables):
-  KIRO_UPDATE_URL    update host: scheme, host and optional port; the tool appends
-                     /kiro/index2.php (default: the maker's update host, over https)
+  KIRO_UPDATE_URL    update host: scheme (http or https), host and optional port; the tool
+                     appends /kiro/index2.php (empty or unset: the maker's update host)
   KIRO_WEB_JP        the maker's Japanese web host, which holds the tool-download page
   KIRO_EMULATOR_DIR  folder of emulated devices (*.sock); unset: real devices only
   http_proxy, https_proxy, no_proxy
                      proxies for the update host
 
-Exit codes: 0 success, 1 the operation failed, 2 usage error, 3 no device, more than one, or
-(update) one that does not identify itself as a Kiro, 4 the tool is outdated, 130 cancelled
-(Ctrl-C; a second Ctrl-C ends the tool at once).)";
+Exit codes: 0 success, 1 the operation failed or the question was declined, 2 usage error,
+3 no device, more than one, or (update) one that does not identify itself as a Kiro, 4 the
+tool is outdated, 130 cancelled (Ctrl-C; a second Ctrl-C ends the tool at once).)";
+
+const std::vector<std::string> kCommands = {"devices", "info",      "check",   "areas",
+                                            "update",  "favorites", "catalog", "log"};
 
 struct CParsed {
     CGlobalOptions options;
     std::function<int(CCliSession&)> run;
 };
 
+// What the words before parsing say: the language asked for and the first word that is not
+// an option, so that a missing or mistyped command can be answered in that language.
+struct CFirstLook {
+    int language;
+    std::optional<std::string> command;
+    bool help = false;
+};
+
+CFirstLook LookAt(int argc, char** argv)
+{
+    CFirstLook look{LanguageFromEnvironment(), std::nullopt};
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view word = argv[i];
+        const bool takesValue = word == "--lang" || word == "--device";
+        if (takesValue && i + 1 < argc) {
+            if (word == "--lang") {
+                look.language = ParseLanguage(argv[i + 1]).value_or(look.language);
+            }
+            ++i;
+        } else if (word.starts_with("--lang=")) {
+            look.language = ParseLanguage(word.substr(7)).value_or(look.language);
+        } else if (word == "--help" || word == "-h" || word == "--version") {
+            look.help = true;
+        } else if (!word.starts_with("-") && !look.command) {
+            look.command = std::string(word);
+        }
+    }
+    return look;
+}
+
 void AddGlobalOptions(CLI::App& app, CGlobalOptions& options)
 {
-    app.add_option("--lang", options.language,
-                   "language index: 0 Japanese, 1 English, 2 Korean, 3 simplified Chinese, "
-                   "4 traditional Chinese (sent to the service as l)")
-        ->check(CLI::Range(0, 4))
-        ->capture_default_str();
+    app.add_option_function<std::string>(
+           "--lang",
+           [&options](const std::string& value) { options.language = *ParseLanguage(value); },
+           "language: 0-4 or ja, en, ko, zh-CN, zh-TW (default: the locale's)")
+        ->check(CLI::Validator(
+            [](std::string& value) {
+                return ParseLanguage(value) ? std::string() : "not a language: " + value;
+            },
+            "0-4|ja|en|ko|zh-CN|zh-TW"));
     app.add_flag("--json", options.json, "print one JSON object with the results on stdout");
     app.add_flag("--yes,-y", options.yes, "do not ask before an update");
+    app.add_option("--device", options.device, "the device's path, as 'kiro devices' lists it");
 }
 
 }  // namespace
 
 int RunCli(int argc, char** argv)
 {
+    const CFirstLook look = LookAt(argc, argv);
+    if (!look.help && look.command &&
+        std::find(kCommands.begin(), kCommands.end(), *look.command) == kCommands.end()) {
+        const std::string near = NearestCommand(*look.command, kCommands);
+        PrintErr(near.empty()
+                     ? FillText(CliText(CLI_UNKNOWN_COMMAND, look.language), {*look.command})
+                     : FillText(CliText(CLI_UNKNOWN_COMMAND_NEAR, look.language),
+                                {*look.command, near}));
+        return EXIT_USAGE;
+    }
+
     CLI::App app{
         "kiro: keeps a Kiro golf GPS device's course data, system data and favourite "
         "courses current, and saves its location log.",
         "kiro"};
     app.footer(kSettingsHelp);
     app.fallthrough();
-    app.require_subcommand(1);
+    app.set_version_flag("--version", "kiro " + WideToUtf8(CTarvoDoc::GetToolVersion()));
 
     CParsed parsed;
+    parsed.options.language = look.language;
     AddGlobalOptions(app, parsed.options);
 
     auto* devices = app.add_subcommand("devices", "matching devices found (count and paths)");
@@ -69,7 +144,7 @@ int RunCli(int argc, char** argv)
     info->callback([&] { parsed.run = RunInfo; });
 
     auto* check = app.add_subcommand(
-        "check", "tool version against the service: own, newest tool, newest system");
+        "check", "tool version against the service: own, latest tool, latest system");
     check->callback([&] { parsed.run = RunCheck; });
 
     auto* areas = app.add_subcommand("areas", "the area list: index, code, name");
@@ -79,9 +154,11 @@ int RunCli(int argc, char** argv)
     update->require_subcommand(1);
     std::string area;
     auto* course = update->add_subcommand(
-        "course", "course data of one area, downloaded and written to the device");
-    course->add_option("AREA", area, "an area code as 'kiro areas' lists it, or #INDEX")
-        ->required();
+        "course",
+        "course data of one area, downloaded, shown, then written to the device after a yes");
+    course->add_option("AREA", area,
+                       "an area code as 'kiro areas' lists it, or #INDEX (model EX0: the "
+                       "first area, which is also taken when AREA is left out)");
     bool forceUpdate = false;
     constexpr const char* kForceHelp =
         "also update a device that does not identify itself as a Kiro (no identity mark)";
@@ -133,11 +210,13 @@ int RunCli(int argc, char** argv)
     save->callback(
         [&] { parsed.run = [&](CCliSession& s) { return RunLogSave(s, file, force); }; });
 
+    if (!look.help && !look.command) {
+        std::cerr << app.help();
+        return EXIT_USAGE;
+    }
     try {
         app.parse(argc, argv);
-    } catch (const CLI::CallForHelp& e) {
-        return app.exit(e);
-    } catch (const CLI::CallForAllHelp& e) {
+    } catch (const CLI::Success& e) {
         return app.exit(e);
     } catch (const CLI::ParseError& e) {
         app.exit(e);
@@ -148,7 +227,7 @@ int RunCli(int argc, char** argv)
         return EXIT_USAGE;
     }
     CCliSession session(parsed.options);
-    return parsed.run(session);
+    return session.Finish(parsed.run(session));
 }
 
 }  // namespace kiro::cli

@@ -1,19 +1,44 @@
 #include "cli/cli_session.h"
 
+#include "cli/chosen_device_transport.h"
 #include "cli/exit_codes.h"
-#include "cli/terminal.h"
+#include "cli/json_output.h"
 #include "main_screen/main_screen_rules.h"
 #include "service/curl_http_client.h"
 #include "shell/text_ids.h"
 
 namespace kiro::cli {
 
+namespace {
+
+std::unique_ptr<IHidTransport> MakeTransport(const CSettings& settings, const std::string& device)
+{
+    std::unique_ptr<IHidTransport> transport = MakeHidTransport(settings);
+    if (device.empty()) {
+        return transport;
+    }
+    return std::make_unique<CChosenDeviceTransport>(std::move(transport), device);
+}
+
+// Line ends as a terminal or a pipe reader expects them; some texts carry CR LF.
+std::string PlainLineEnds(std::string text)
+{
+    std::size_t at = 0;
+    while ((at = text.find("\r\n", at)) != std::string::npos) {
+        text.erase(at, 1);
+    }
+    return text;
+}
+
+}  // namespace
+
 CCliSession::CCliSession(const CGlobalOptions& options)
     : m_options(options),
       m_settings(CSettings::FromEnvironment()),
-      m_transport(MakeHidTransport(m_settings)),
+      m_alerts(m_log),
+      m_transport(MakeTransport(m_settings, options.device)),
       m_devices(*m_transport),
-      m_http(std::make_unique<CCurlHttpClient>()),
+      m_http(std::make_unique<CCurlHttpClient>(CHttpTimeouts{}, &m_cause)),
       m_doc(CDocLinks{m_devices, m_alerts, *m_http, m_settings, m_texts.m_nLanguage})
 {
     m_texts.m_nLanguage = options.language;
@@ -21,7 +46,34 @@ CCliSession::CCliSession(const CGlobalOptions& options)
 
 std::string CCliSession::Text(int id) const
 {
-    return m_texts.GetTextUtf8(id);
+    return PlainLineEnds(m_texts.GetTextUtf8(id));
+}
+
+std::string CCliSession::Message(ECliText id, std::initializer_list<std::string_view> values) const
+{
+    return FillText(CliText(id, m_options.language), values);
+}
+
+void CCliSession::TellServiceCause(bool evenWhenAnswered)
+{
+    if (const std::string cause = m_cause.Describe(m_options.language, evenWhenAnswered);
+        !cause.empty()) {
+        Tell(cause);
+    }
+}
+
+void CCliSession::PrintResult(const nlohmann::json& result)
+{
+    PrintJson(result);
+    m_bResultPrinted = true;
+}
+
+int CCliSession::Finish(int exitCode)
+{
+    if (m_options.json && exitCode != EXIT_OK && !m_bResultPrinted) {
+        PrintResult({{"error", {{"messages", m_log.Shown()}, {"exit", exitCode}}}});
+    }
+    return exitCode;
 }
 
 int CCliSession::RequireOneDevice()
@@ -30,19 +82,21 @@ int CCliSession::RequireOneDevice()
         case EDevicePollState::OneDevice:
             return EXIT_OK;
         case EDevicePollState::SeveralDevices:
-            PrintErr(Text(TEXT_ONE_DEVICE));
+            Tell(Text(TEXT_ONE_DEVICE));
+            Tell(CLI_PICK_DEVICE);
             return EXIT_DEVICE;
         case EDevicePollState::NoDevice:
             break;
     }
-    PrintErr("No device connected.");
+    Tell(m_options.device.empty() ? Message(CLI_NO_DEVICE)
+                                  : Message(CLI_NO_DEVICE_AT_PATH, {m_options.device}));
     return EXIT_DEVICE;
 }
 
 int CCliSession::ReadDevice()
 {
     if (!m_doc.ReadDeviceIdentity() || !m_doc.ReadCourseDataDate()) {
-        PrintErr(Text(TEXT_DEVICE_FAILED));
+        Tell(Text(TEXT_DEVICE_FAILED));
         return EXIT_FAILED;
     }
     return EXIT_OK;
@@ -54,24 +108,27 @@ int CCliSession::RequireIdentityMark(bool force)
         return EXIT_OK;
     }
     if (force) {
-        PrintErr("The device does not identify itself as a Kiro; updating it anyway (--force).");
+        Tell(CLI_UNMARKED_FORCED);
         return EXIT_OK;
     }
-    PrintErr(
-        "The device does not identify itself as a Kiro (its identity block lacks the mark), "
-        "so nothing is written to it. Add --force to update it anyway.");
+    Tell(CLI_UNMARKED_REFUSED);
     return EXIT_DEVICE;
 }
 
 int CCliSession::CheckVersion()
 {
+    if (HostOfUrl(m_settings.updateUrl).empty()) {
+        Tell(CLI_BAD_UPDATE_URL, {m_settings.updateUrl});
+        return EXIT_USAGE;
+    }
     if (m_doc.CheckToolVersion() < 0) {
-        PrintErr(Text(TEXT_SERVER_ERROR));
+        Tell(Text(TEXT_SERVER_ERROR));
+        TellServiceCause();
         return EXIT_FAILED;
     }
     if (IsToolOutdated(m_doc.m_strLatestToolVersion, m_doc.m_strToolVersion)) {
-        PrintErr(Text(TEXT_NEW_VERSION));
-        PrintErr(WideToUtf8(CTarvoDoc::GetToolDownloadUrl(m_settings)));
+        Tell(Text(TEXT_NEW_VERSION));
+        Tell(WideToUtf8(CTarvoDoc::GetToolDownloadUrl(m_settings)));
         return EXIT_OUTDATED;
     }
     return EXIT_OK;
@@ -80,7 +137,8 @@ int CCliSession::CheckVersion()
 int CCliSession::LoadAreas()
 {
     if (m_doc.LoadAreaList(m_options.language) < 0) {
-        PrintErr(Text(TEXT_SERVER_ERROR));
+        Tell(Text(TEXT_SERVER_ERROR));
+        TellServiceCause();
         return EXIT_FAILED;
     }
     return EXIT_OK;

@@ -1,10 +1,16 @@
 #pragma once
 
+#include <initializer_list>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <string>
+#include <string_view>
 
+#include "cli/cli_texts.h"
 #include "cli/console_alert_sink.h"
 #include "cli/global_options.h"
+#include "cli/message_log.h"
+#include "cli/service_cause.h"
 #include "common/settings.h"
 #include "device/hid_device_list.h"
 #include "device/hid_transport.h"
@@ -29,10 +35,29 @@ public:
     IAlertSink& Alerts() { return m_alerts; }
     IHttpClient& Http() { return *m_http; }
 
-    // Text id of the table in the run's language, as UTF-8.
+    // Text id of the table in the run's language, as UTF-8 with plain line ends.
     std::string Text(int id) const;
+    // One of the tool's own messages in the run's language, its values filled in.
+    std::string Message(ECliText id, std::initializer_list<std::string_view> values = {}) const;
 
-    // 0 when exactly one device is attached; otherwise prints why and returns EXIT_DEVICE.
+    // Prints a message on standard error and keeps it for a --json error object.
+    void Tell(const std::string& line) { m_log.Tell(line); }
+    void Tell(const WideText& line) { m_log.Tell(WideToUtf8(line)); }
+    void Tell(ECliText id, std::initializer_list<std::string_view> values = {})
+    {
+        Tell(Message(id, values));
+    }
+    // Under a failed service exchange: the host and the reason, when there is one to name.
+    // With evenWhenAnswered, a reply that came but was not understood is named too.
+    void TellServiceCause(bool evenWhenAnswered = true);
+
+    // The command's one JSON object of results.
+    void PrintResult(const nlohmann::json& result);
+    // Ends the run: under --json, a failure with no results printed prints its error object.
+    int Finish(int exitCode);
+
+    // 0 when exactly one device is attached (the one --device names, when given); otherwise
+    // prints why and returns EXIT_DEVICE.
     int RequireOneDevice();
     // Reads identity and course-data date; on failure the device's own text is already
     // shown, then text 8, and the result is EXIT_FAILED.
@@ -41,7 +66,8 @@ public:
     // that reuses the ids, so it is refused with EXIT_DEVICE unless force.
     int RequireIdentityMark(bool force);
     // md=1 as the desktop program does at start: text 16 and EXIT_FAILED when the service
-    // cannot be asked, text 17 and EXIT_OUTDATED when the tool is outdated.
+    // cannot be asked, text 17 and EXIT_OUTDATED when the tool is outdated, EXIT_USAGE when
+    // KIRO_UPDATE_URL is no http or https URL.
     int CheckVersion();
     // md=14 in the run's language; text 16 and EXIT_FAILED on failure.
     int LoadAreas();
@@ -50,11 +76,14 @@ private:
     CGlobalOptions m_options;
     CSettings m_settings;
     CTextTable m_texts;
+    CMessageLog m_log;
     CConsoleAlertSink m_alerts;
+    CServiceCause m_cause;
     std::unique_ptr<IHidTransport> m_transport;
     CHidDeviceList m_devices;
     std::unique_ptr<IHttpClient> m_http;
     CTarvoDoc m_doc;
+    bool m_bResultPrinted = false;
 };
 
 }  // namespace kiro::cli

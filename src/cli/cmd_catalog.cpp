@@ -5,7 +5,6 @@
 
 #include "cli/commands.h"
 #include "cli/exit_codes.h"
-#include "cli/json_output.h"
 #include "cli/plain_text.h"
 #include "cli/terminal.h"
 #include "common/wide_text.h"
@@ -57,16 +56,24 @@ nlohmann::json EntryJson(const CItemList& entry, bool course)
     return {{"key", entry.m_nN}, {"name", WideToUtf8(entry.m_strName)}};
 }
 
-void PrintEntries(const std::vector<CItemList>& items, bool course)
+// Courses show their GCID and "GV" when they offer Zadid Azer data; other levels their keys.
+void PrintEntries(const CCliSession& session, const std::vector<CItemList>& items, bool course)
 {
+    std::vector<std::vector<std::string>> rows;
+    if (course) {
+        rows.push_back({"GCID", "GV", session.Message(CLI_HEAD_NAME)});
+    } else {
+        rows.push_back({session.Message(CLI_HEAD_KEY), session.Message(CLI_HEAD_NAME)});
+    }
     for (const CItemList& entry : items) {
         if (course) {
-            PrintOut(CourseGcid(entry) + (OffersZadidAzer(entry) ? "  GV  " : "      ") +
-                     PlainText(entry.m_strName));
+            rows.push_back({CourseGcid(entry), OffersZadidAzer(entry) ? "GV" : "",
+                            PlainText(entry.m_strName)});
         } else {
-            PrintOut(std::to_string(entry.m_nN) + "  " + PlainText(entry.m_strName));
+            rows.push_back({std::to_string(entry.m_nN), PlainText(entry.m_strName)});
         }
     }
+    PrintColumns(rows);
 }
 
 }  // namespace
@@ -83,7 +90,8 @@ int RunCatalog(CCliSession& session, const std::vector<std::string>& keys)
     std::size_t next = 0;
     while (true) {
         if (!walk.LoadCurrentLevel()) {
-            PrintErr(session.Text(TEXT_DOWNLOAD_FAILED));
+            session.Tell(session.Text(TEXT_DOWNLOAD_FAILED));
+            session.TellServiceCause();
             return EXIT_FAILED;
         }
         const std::vector<CItemList>& items = doc.m_arrItemList;
@@ -91,9 +99,9 @@ int RunCatalog(CCliSession& session, const std::vector<std::string>& keys)
         const ECatalogStep step = walk.NextStep(items.size());
         if (step == ECatalogStep::ChooseFirst) {
             if (!json) {
-                PrintErr("Level " + std::to_string(level) +
-                         " has a single entry, passed through: " + std::to_string(items[0].m_nN) +
-                         " " + PlainText(items[0].m_strName));
+                session.Tell(CLI_PASSED_THROUGH, {std::to_string(level),
+                                                  std::to_string(items[0].m_nN),
+                                                  PlainText(items[0].m_strName)});
             }
             passed.push_back({{"level", level},
                               {"key", items[0].m_nN},
@@ -107,10 +115,11 @@ int RunCatalog(CCliSession& session, const std::vector<std::string>& keys)
             const std::optional<std::size_t> index =
                 (key && !courses) ? FindEntry(items, *key) : std::nullopt;
             if (!index) {
-                PrintErr(courses ? "Level 7 lists the courses themselves; no KEY chooses among "
-                                   "them ('kiro favorites update K=GCID' puts one in a slot)."
-                                 : "No entry with key '" + keys[next] + "' at level " +
-                                       std::to_string(level) + ".");
+                if (courses) {
+                    session.Tell(CLI_COURSES_TAKE_NO_KEY, {std::to_string(level)});
+                } else {
+                    session.Tell(CLI_NO_SUCH_KEY, {keys[next], std::to_string(level)});
+                }
                 return EXIT_USAGE;
             }
             walk.SelectEntry(*index);
@@ -122,14 +131,16 @@ int RunCatalog(CCliSession& session, const std::vector<std::string>& keys)
             for (const CItemList& entry : items) {
                 entries.push_back(EntryJson(entry, courses));
             }
-            PrintJson({{"level", level}, {"passed_through", passed}, {"entries", entries}});
+            session.PrintResult(
+                {{"level", level}, {"passed_through", passed}, {"entries", entries}});
         } else {
-            PrintOut("Level " + std::to_string(level) + (courses ? " (courses)" : ""));
-            PrintEntries(items, courses);
+            PrintOut(session.Message(courses ? CLI_LEVEL_COURSES : CLI_LEVEL,
+                                     {std::to_string(level)}));
+            PrintEntries(session, items, courses);
         }
         // The tool walks down only, so an empty level ends the walk where the dialog climbs.
         if (step == ECatalogStep::NoDataThenBack) {
-            PrintErr(session.Text(TEXT_NO_DATA));
+            session.Tell(session.Text(TEXT_NO_DATA));
         }
         return EXIT_OK;
     }

@@ -3,7 +3,6 @@
 
 #include "cli/commands.h"
 #include "cli/exit_codes.h"
-#include "cli/json_output.h"
 #include "cli/plain_text.h"
 #include "cli/terminal.h"
 #include "common/wide_text.h"
@@ -19,14 +18,16 @@ int RunDevices(CCliSession& session)
         for (int i = 0; i < count; ++i) {
             paths.push_back(devices.GetPath(i));
         }
-        PrintJson({{"count", count}, {"paths", paths}});
-        return EXIT_OK;
+        session.PrintResult({{"count", count}, {"paths", paths}});
+    } else {
+        PrintOut(count == 1 ? session.Message(CLI_DEVICE_COUNT_ONE)
+                            : session.Message(CLI_DEVICE_COUNT, {std::to_string(count)}));
+        for (int i = 0; i < count; ++i) {
+            PrintOut("  " + PlainText(devices.GetPath(i)));
+        }
     }
-    PrintOut(std::to_string(count) + (count == 1 ? " device" : " devices"));
-    for (int i = 0; i < count; ++i) {
-        PrintOut("  " + PlainText(devices.GetPath(i)));
-    }
-    return EXIT_OK;
+    // As for every command that needs a device: none is a device problem for a script.
+    return count == 0 ? EXIT_DEVICE : EXIT_OK;
 }
 
 int RunInfo(CCliSession& session)
@@ -38,19 +39,23 @@ int RunInfo(CCliSession& session)
         return status;
     }
     const CTarvoDoc& doc = session.Doc();
+    const std::string path = session.Devices().GetPath(0);
     if (session.Options().json) {
-        PrintJson({{"path", session.Devices().GetPath(0)},
-                   {"model", WideToUtf8(doc.m_strModel)},
-                   {"service_code", WideToUtf8(doc.m_strServiceCode)},
-                   {"system_version", WideToUtf8(doc.m_strDeviceVersion)},
-                   {"course_data_date", WideToUtf8(doc.m_strCourseDataDate)}});
+        session.PrintResult({{"path", path},
+                             {"model", WideToUtf8(doc.m_strModel)},
+                             {"service_code", WideToUtf8(doc.m_strServiceCode)},
+                             {"system_version", WideToUtf8(doc.m_strDeviceVersion)},
+                             {"course_data_date", WideToUtf8(doc.m_strCourseDataDate)}});
         return EXIT_OK;
     }
-    PrintOut("device:            " + PlainText(session.Devices().GetPath(0)));
-    PrintOut("model:             " + PlainText(doc.m_strModel));
-    PrintOut("service code:      " + PlainText(doc.m_strServiceCode));
-    PrintOut("system version:    " + PlainText(doc.m_strDeviceVersion));
-    PrintOut("course-data date:  " + PlainText(doc.m_strCourseDataDate));
+    const std::vector<std::vector<std::string>> rows = {
+        {session.Message(CLI_LABEL_PATH) + ":", PlainText(path)},
+        {session.Message(CLI_LABEL_MODEL) + ":", PlainText(doc.m_strModel)},
+        {session.Message(CLI_LABEL_SERVICE_CODE) + ":", PlainText(doc.m_strServiceCode)},
+        {session.Message(CLI_LABEL_SYSTEM_VERSION) + ":", PlainText(doc.m_strDeviceVersion)},
+        {session.Message(CLI_LABEL_COURSE_DATE) + ":", PlainText(doc.m_strCourseDataDate)},
+    };
+    PrintColumns(rows);
     return EXIT_OK;
 }
 

@@ -5,7 +5,6 @@
 
 #include "cli/commands.h"
 #include "cli/exit_codes.h"
-#include "cli/json_output.h"
 #include "cli/plain_text.h"
 #include "cli/terminal.h"
 #include "cli/update_runner.h"
@@ -24,32 +23,45 @@ std::string SlotNumber(int slot)
     return WideToUtf8(SlotNumberText(slot));
 }
 
+// Whether the service's names must be had: listing the slots does without them.
+enum class ENames { Required, Optional };
+
 // What the favourites form does when it is shown: the table from the device, then the name
-// and stamp of every slot from the service.
-int LoadFavorites(CCliSession& session)
+// and stamp of every slot from the service. names is false afterwards when they were
+// optional and the service could not be asked.
+int LoadFavorites(CCliSession& session, ENames need, bool& names)
 {
+    names = false;
     if (const int status = session.RequireOneDevice(); status != EXIT_OK) {
         return status;
     }
-    if (const int status = session.CheckVersion(); status != EXIT_OK) {
-        return status;
+    const int check = session.CheckVersion();
+    const bool serviceDown = check == EXIT_FAILED && need == ENames::Optional;
+    if (check != EXIT_OK && !serviceDown) {
+        return check;
     }
     if (const int status = session.ReadDevice(); status != EXIT_OK) {
         return status;
     }
     CTarvoDoc& doc = session.Doc();
     if (!doc.ReadFavoriteSlots()) {
-        PrintErr(session.Text(TEXT_COMMUNICATION_FAILURE));
+        session.Tell(session.Text(TEXT_COMMUNICATION_FAILURE));
         return EXIT_FAILED;
+    }
+    if (serviceDown) {
+        session.Tell(CLI_NAMES_UNAVAILABLE);
+        return EXIT_OK;
     }
     if (CourseNameThread(doc, session.Alerts()) != WM_CATALOG_DONE) {
-        PrintErr(session.Text(TEXT_COMMUNICATION_FAILURE));
+        session.Tell(session.Text(TEXT_COMMUNICATION_FAILURE));
+        session.TellServiceCause();
         return EXIT_FAILED;
     }
+    names = true;
     return EXIT_OK;
 }
 
-void PrintSlots(CCliSession& session)
+void PrintSlots(CCliSession& session, bool names)
 {
     const CTarvoDoc& doc = session.Doc();
     const int shown = ShownSlotCount(doc.m_strModel);
@@ -60,40 +72,46 @@ void PrintSlots(CCliSession& session)
             nlohmann::json row = {{"slot", k}, {"filled", IsSlotFilled(slot)}};
             if (IsSlotFilled(slot)) {
                 row["gcid"] = WideToUtf8(slot.GetGcidText());
-                row["name"] = WideToUtf8(slot.m_strName);
-                row["needs_update"] = slot.NeedsUpdate();
+                if (names) {
+                    row["name"] = WideToUtf8(slot.m_strName);
+                    row["needs_update"] = slot.NeedsUpdate();
+                }
             }
             slots.push_back(row);
         }
-        PrintJson({{"model", WideToUtf8(doc.m_strModel)}, {"slots", slots}});
+        session.PrintResult(
+            {{"model", WideToUtf8(doc.m_strModel)}, {"names", names}, {"slots", slots}});
         return;
     }
-    PrintOut(session.Text(TEXT_SLOT) + "  " + session.Text(TEXT_UPDATE) + "  GCID           " +
-             session.Text(TEXT_GOLF_COURSE));
+    std::vector<std::vector<std::string>> rows = {{session.Text(TEXT_SLOT),
+                                                   session.Text(TEXT_UPDATE), "GCID",
+                                                   session.Text(TEXT_GOLF_COURSE)}};
     for (int k = FIRST_FAVORITE_SLOT; k <= shown; ++k) {
         const CFavoriteSlot& slot = doc.m_arrFavoriteSlots[static_cast<std::size_t>(k)];
-        std::string line = SlotNumber(k);
         if (IsSlotFilled(slot)) {
-            const std::string gcid = WideToUtf8(slot.GetGcidText());
-            line += std::string("    ") + (slot.NeedsUpdate() ? "*" : " ") + "       " + gcid +
-                    std::string(gcid.size() < 15 ? 15 - gcid.size() : 1, ' ') +
-                    PlainText(slot.m_strName);
+            rows.push_back({SlotNumber(k), names && slot.NeedsUpdate() ? "*" : "",
+                            WideToUtf8(slot.GetGcidText()), PlainText(slot.m_strName)});
+        } else {
+            rows.push_back({SlotNumber(k)});
         }
-        PrintOut(line);
     }
-    PrintErr("* " + session.Text(TEXT_NEEDS_UPDATE));
+    PrintColumns(rows);
+    if (names) {
+        session.Tell("* " + session.Text(TEXT_NEEDS_UPDATE));
+    }
 }
 
-// The question's text: the model, then one line per slot to be updated.
-std::string UpdatePlan(CCliSession& session, const std::vector<int>& stale)
+// What is shown before the question: the model, then one row per slot to be updated.
+CUpdatePlan UpdatePlan(CCliSession& session, const std::vector<int>& stale)
 {
     const CTarvoDoc& doc = session.Doc();
-    std::string plan = session.Text(TEXT_FAVORITES) + " (" + PlainText(doc.m_strModel) +
-                       "): " + session.Text(TEXT_NEEDS_UPDATE);
+    CUpdatePlan plan{session.Text(TEXT_FAVORITES) + " (" + PlainText(doc.m_strModel) +
+                         "): " + session.Text(TEXT_NEEDS_UPDATE),
+                     {}};
     for (const int k : stale) {
         const CFavoriteSlot& slot = doc.m_arrFavoriteSlots[static_cast<std::size_t>(k)];
-        plan += "\n  " + SlotNumber(k) + "  " + WideToUtf8(slot.GetGcidText()) + "  " +
-                PlainText(slot.m_strName);
+        plan.rows.push_back(
+            {SlotNumber(k), WideToUtf8(slot.GetGcidText()), PlainText(slot.m_strName)});
     }
     return plan;
 }
@@ -136,12 +154,12 @@ int PutCourse(CCliSession& session, const CAssignment& assignment)
     slot.m_nS = assignment.gcid.s;
     slot.m_nG = assignment.gcid.g;
     if (!doc.LoadSlotCourseInfo(assignment.slot)) {
-        PrintErr(session.Text(TEXT_COMMUNICATION_FAILURE));
+        session.Tell(session.Text(TEXT_COMMUNICATION_FAILURE));
+        session.TellServiceCause();
         return EXIT_FAILED;
     }
     if (slot.m_strName.empty()) {
-        PrintErr("The service names no course " + WideToUtf8(FormatGcid(assignment.gcid)) +
-                 ": 'kiro catalog' lists the courses.");
+        session.Tell(CLI_UNKNOWN_COURSE, {WideToUtf8(FormatGcid(assignment.gcid))});
         return EXIT_USAGE;
     }
     doc.m_nSelN = assignment.gcid.n;
@@ -156,10 +174,11 @@ int PutCourse(CCliSession& session, const CAssignment& assignment)
 
 int RunFavorites(CCliSession& session)
 {
-    if (const int status = LoadFavorites(session); status != EXIT_OK) {
+    bool names = false;
+    if (const int status = LoadFavorites(session, ENames::Optional, names); status != EXIT_OK) {
         return status;
     }
-    PrintSlots(session);
+    PrintSlots(session, names);
     return EXIT_OK;
 }
 
@@ -170,13 +189,13 @@ int RunFavoritesUpdate(CCliSession& session, const std::vector<std::string>& ass
     for (const std::string& text : assignments) {
         const std::optional<CAssignment> assignment = ParseAssignment(text);
         if (!assignment) {
-            PrintErr("Not a slot and course: '" + text +
-                     "' (expected K=nnnn-sss-gggg, K 1 to 15).");
+            session.Tell(CLI_BAD_ASSIGNMENT, {text});
             return EXIT_USAGE;
         }
         parsed.push_back(*assignment);
     }
-    if (const int status = LoadFavorites(session); status != EXIT_OK) {
+    bool names = false;
+    if (const int status = LoadFavorites(session, ENames::Required, names); status != EXIT_OK) {
         return status;
     }
     if (const int status = session.RequireIdentityMark(force); status != EXIT_OK) {
@@ -185,8 +204,8 @@ int RunFavoritesUpdate(CCliSession& session, const std::vector<std::string>& ass
     CTarvoDoc& doc = session.Doc();
     for (const CAssignment& assignment : parsed) {
         if (assignment.slot > ShownSlotCount(doc.m_strModel)) {
-            PrintErr("Model " + PlainText(doc.m_strModel) + " has slots 1 to " +
-                     std::to_string(ShownSlotCount(doc.m_strModel)) + " only.");
+            session.Tell(CLI_SLOT_LIMIT, {PlainText(doc.m_strModel),
+                                          std::to_string(ShownSlotCount(doc.m_strModel))});
             return EXIT_USAGE;
         }
         if (const int status = PutCourse(session, assignment); status != EXIT_OK) {
@@ -194,26 +213,23 @@ int RunFavoritesUpdate(CCliSession& session, const std::vector<std::string>& ass
         }
     }
     const std::vector<int> stale = SlotsNeedingUpdate(doc);
-    int status = EXIT_OK;
+    CUpdateResult result;
     if (stale.empty()) {
-        PrintErr("No favourite course needs an update.");
+        session.Tell(CLI_NO_FAVORITE_STALE);
     } else {
-        if (const int answer = ConfirmUpdate(session, UpdatePlan(session, stale));
-            answer != EXIT_OK) {
-            return answer;
-        }
         doc.m_nUpdateType = UPDATE_TYPE_FAVORITES;
-        status = RunPackageUpdate(session);
+        result = RunPackageUpdate(session, UpdatePlan(session, stale));
     }
-    if (session.Options().json) {
+    if (result.exitCode == EXIT_OK && session.Options().json) {
         nlohmann::json updated = nlohmann::json::array();
         for (const int k : stale) {
             const CFavoriteSlot& slot = doc.m_arrFavoriteSlots[static_cast<std::size_t>(k)];
             updated.push_back({{"slot", k}, {"gcid", WideToUtf8(slot.GetGcidText())}});
         }
-        PrintJson({{"update", "favorites"}, {"slots", updated}, {"exit", status}});
+        session.PrintResult(
+            {{"update", "favorites"}, {"slots", updated}, {"written", result.written}});
     }
-    return status;
+    return result.exitCode;
 }
 
 }  // namespace kiro::cli

@@ -1,4 +1,9 @@
 // log save [FILE]
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <filesystem>
 #include <string>
@@ -6,7 +11,6 @@
 
 #include "cli/commands.h"
 #include "cli/exit_codes.h"
-#include "cli/json_output.h"
 #include "cli/progress_printer.h"
 #include "cli/signal_cancel.h"
 #include "cli/terminal.h"
@@ -25,22 +29,39 @@ std::filesystem::path DefaultLogFile()
                                  LOG_FILE_EXTENSION);
 }
 
-void ReportExists(const std::filesystem::path& file)
+void ReportExists(CCliSession& session, const std::filesystem::path& file)
 {
-    PrintErr(file.string() + " exists; add --force to replace it.");
+    session.Tell(CLI_FILE_EXISTS, {file.string()});
+}
+
+// Empty when a file can be made in folder; otherwise the system's reason. Trying is the only
+// sure test: permissions, a read-only mount and root's rights all have their say.
+std::string WhyNotWritable(const std::filesystem::path& folder)
+{
+    std::string probe = (folder / ".kiro-XXXXXX").string();
+    const int descriptor = mkstemp(probe.data());
+    if (descriptor < 0) {
+        return std::strerror(errno);
+    }
+    close(descriptor);
+    unlink(probe.c_str());
+    return {};
 }
 
 // Why no file can be made under that name, found before the device is read; empty when
 // nothing speaks against it.
-std::string CannotCreate(const std::filesystem::path& file)
+std::string CannotCreate(const CCliSession& session, const std::filesystem::path& file)
 {
     std::error_code ignored;
     if (std::filesystem::is_directory(file, ignored)) {
-        return file.string() + " is a folder.";
+        return session.Message(CLI_IS_FOLDER, {file.string()});
     }
     const std::filesystem::path folder = file.parent_path().empty() ? "." : file.parent_path();
     if (!std::filesystem::is_directory(folder, ignored)) {
-        return "No folder " + folder.string() + ".";
+        return session.Message(CLI_NO_FOLDER, {folder.string()});
+    }
+    if (const std::string reason = WhyNotWritable(folder); !reason.empty()) {
+        return session.Message(CLI_FOLDER_NOT_WRITABLE, {folder.string(), reason});
     }
     return {};
 }
@@ -52,15 +73,15 @@ int RunLogSave(CCliSession& session, const std::string& file, bool force)
     const std::filesystem::path target =
         file.empty() ? DefaultLogFile() : std::filesystem::path(file);
     const EFileReplace replace = force ? EFileReplace::Allow : EFileReplace::Refuse;
-    if (const std::string reason = CannotCreate(target); !reason.empty()) {
-        PrintErr(LogSaveErrorText(EFileWriteResult::CreateFailed));
-        PrintErr(reason);
+    if (const std::string reason = CannotCreate(session, target); !reason.empty()) {
+        session.Tell(LogSaveErrorText(EFileWriteResult::CreateFailed));
+        session.Tell(reason);
         return EXIT_FAILED;
     }
     std::error_code ignored;
     if (!force && std::filesystem::exists(target, ignored)) {
         // Said before the device is read; the save itself refuses again if one appears.
-        ReportExists(target);
+        ReportExists(session, target);
         return EXIT_FAILED;
     }
     if (const int status = session.RequireOneDevice(); status != EXIT_OK) {
@@ -68,9 +89,9 @@ int RunLogSave(CCliSession& session, const std::string& file, bool force)
     }
 
     CancelFlag cancel{0};
-    const CSignalCancel signals(cancel);
+    const CSignalCancel signals(cancel, session.Message(CLI_CANCELLING));
     LogBuffer log{};
-    PrintErr(session.Text(TEXT_LOADING_LOG));
+    session.Tell(session.Text(TEXT_LOADING_LOG));
     EPostedMessage outcome = WM_NONE;
     {
         CProgressPrinter printer(session.Text(TEXT_ACQUIRING), StderrIsTerminal(),
@@ -79,7 +100,7 @@ int RunLogSave(CCliSession& session, const std::string& file, bool force)
             LogReadThread(CLogReadJob{session.Devices(), log}, cancel, printer, session.Alerts());
     }
     if (outcome == WM_LOG_READ_CANCELLED) {
-        PrintErr(session.Text(TEXT_ABORTED));
+        session.Tell(session.Text(TEXT_ABORTED));
         return EXIT_CANCELLED;
     }
     if (outcome != WM_LOG_READ_DONE) {
@@ -88,19 +109,19 @@ int RunLogSave(CCliSession& session, const std::string& file, bool force)
 
     const EFileWriteResult result = SaveLogFile(target, log, replace);
     if (result == EFileWriteResult::AlreadyExists) {
-        ReportExists(target);
+        ReportExists(session, target);
         return EXIT_FAILED;
     }
     if (result != EFileWriteResult::Written) {
-        PrintErr(LogSaveErrorText(result));
+        session.Tell(LogSaveErrorText(result));
         return EXIT_FAILED;
     }
     if (session.Options().json) {
-        PrintJson({{"file", target.string()}, {"bytes", LOG_SIZE}});
+        session.PrintResult({{"file", target.string()}, {"bytes", LOG_SIZE}});
     } else {
         PrintOut(target.string());
     }
-    PrintErr(session.Text(TEXT_COMPLETE));
+    session.Tell(session.Text(TEXT_COMPLETE));
     return EXIT_OK;
 }
 

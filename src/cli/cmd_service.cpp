@@ -3,7 +3,6 @@
 
 #include "cli/commands.h"
 #include "cli/exit_codes.h"
-#include "cli/json_output.h"
 #include "cli/plain_text.h"
 #include "cli/terminal.h"
 #include "common/wide_text.h"
@@ -14,20 +13,24 @@ int RunCheck(CCliSession& session)
 {
     const int status = session.CheckVersion();
     const CTarvoDoc& doc = session.Doc();
-    if (status == EXIT_FAILED) {
+    if (status != EXIT_OK && status != EXIT_OUTDATED) {
         return status;
     }
     const bool outdated = status == EXIT_OUTDATED;
     if (session.Options().json) {
-        PrintJson({{"tool_version", WideToUtf8(doc.m_strToolVersion)},
-                   {"latest_tool_version", WideToUtf8(doc.m_strLatestToolVersion)},
-                   {"latest_system_version", WideToUtf8(doc.m_strLatestSystemVersion)},
-                   {"outdated", outdated}});
-    } else {
-        PrintOut("tool version:           " + PlainText(doc.m_strToolVersion));
-        PrintOut("newest tool version:    " + PlainText(doc.m_strLatestToolVersion));
-        PrintOut("newest system version:  " + PlainText(doc.m_strLatestSystemVersion));
+        session.PrintResult({{"tool_version", WideToUtf8(doc.m_strToolVersion)},
+                             {"latest_tool_version", WideToUtf8(doc.m_strLatestToolVersion)},
+                             {"latest_system_version", WideToUtf8(doc.m_strLatestSystemVersion)},
+                             {"outdated", outdated}});
+        return status;
     }
+    const std::vector<std::vector<std::string>> rows = {
+        {session.Message(CLI_LABEL_TOOL_VERSION) + ":", PlainText(doc.m_strToolVersion)},
+        {session.Message(CLI_LABEL_LATEST_TOOL) + ":", PlainText(doc.m_strLatestToolVersion)},
+        {session.Message(CLI_LABEL_LATEST_SYSTEM) + ":",
+         PlainText(doc.m_strLatestSystemVersion)},
+    };
+    PrintColumns(rows);
     return status;
 }
 
@@ -47,13 +50,17 @@ int RunAreas(CCliSession& session)
                             {"code", WideToUtf8(areas[i].m_strCode)},
                             {"name", WideToUtf8(areas[i].m_strName)}});
         }
-        PrintJson({{"areas", list}});
+        session.PrintResult({{"areas", list}});
         return EXIT_OK;
     }
+    std::vector<std::vector<std::string>> rows = {{session.Message(CLI_HEAD_INDEX),
+                                                   session.Message(CLI_HEAD_CODE),
+                                                   session.Message(CLI_HEAD_NAME)}};
     for (std::size_t i = 0; i < areas.size(); ++i) {
-        PrintOut("#" + std::to_string(i) + "  " + PlainText(areas[i].m_strCode) + "  " +
-                 PlainText(areas[i].m_strName));
+        rows.push_back({"#" + std::to_string(i), PlainText(areas[i].m_strCode),
+                        PlainText(areas[i].m_strName)});
     }
+    PrintColumns(rows);
     return EXIT_OK;
 }
 

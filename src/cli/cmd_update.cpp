@@ -4,7 +4,6 @@
 
 #include "cli/commands.h"
 #include "cli/exit_codes.h"
-#include "cli/json_output.h"
 #include "cli/plain_text.h"
 #include "cli/terminal.h"
 #include "cli/update_runner.h"
@@ -62,32 +61,39 @@ int RunUpdateCourse(CCliSession& session, const std::string& area, bool force)
         return status;
     }
     CTarvoDoc& doc = session.Doc();
-    std::optional<int> index = FindArea(doc.m_arrAreaList, area);
-    if (!index) {
-        PrintErr("Unknown area '" + area + "': 'kiro areas' lists the codes and indexes.");
+    const bool choice = HasAreaChoice(doc.m_strModel);
+    if (area.empty() && choice) {
+        session.Tell(CLI_AREA_NEEDED);
+        return EXIT_USAGE;
+    }
+    const std::optional<int> index =
+        area.empty() ? CourseAreaIndex(doc.m_strModel, 0) : FindArea(doc.m_arrAreaList, area);
+    if (!index || doc.m_arrAreaList.empty()) {
+        session.Tell(CLI_UNKNOWN_AREA, {area});
         return EXIT_USAGE;
     }
     if (const int taken = CourseAreaIndex(doc.m_strModel, *index); taken != *index) {
-        PrintErr("Model " + PlainText(doc.m_strModel) +
-                 " takes the course data of the first area only.");
-        index = taken;
+        // Going on with another area than the one named would surprise; say what it takes.
+        const CAreaList& first = doc.m_arrAreaList[static_cast<std::size_t>(taken)];
+        session.Tell(CLI_FIRST_AREA_ONLY,
+                     {PlainText(doc.m_strModel), PlainText(first.m_strCode)});
+        return EXIT_USAGE;
     }
     const CAreaList& chosen = doc.m_arrAreaList[static_cast<std::size_t>(*index)];
-    const std::string plan = session.Text(TEXT_COURSE_UPDATE) + " (" + PlainText(doc.m_strModel) +
-                             ")\n  " + session.Text(TEXT_AREA) + ": " +
-                             PlainText(chosen.m_strCode) + " " + PlainText(chosen.m_strName) +
-                             "\n  " + session.Text(TEXT_CURRENT) + " " +
-                             PlainText(doc.m_strCourseDataDate);
-    if (const int status = ConfirmUpdate(session, plan); status != EXIT_OK) {
-        return status;
-    }
+    CUpdatePlan plan{session.Text(TEXT_COURSE_UPDATE) + " (" + PlainText(doc.m_strModel) + ")",
+                     {{session.Message(CLI_LABEL_AREA) + ":",
+                       PlainText(chosen.m_strCode) + " " + PlainText(chosen.m_strName)},
+                      {session.Message(CLI_LABEL_COURSE_DATE) + ":",
+                       PlainText(doc.m_strCourseDataDate)}}};
     doc.m_nUpdateType = UPDATE_TYPE_COURSE;
     doc.m_nAreaIndex = *index;
-    const int status = RunPackageUpdate(session);
-    if (session.Options().json) {
-        PrintJson({{"update", "course"}, {"area", WideToUtf8(chosen.m_strCode)}, {"exit", status}});
+    const CUpdateResult result = RunPackageUpdate(session, std::move(plan));
+    if (result.exitCode == EXIT_OK && session.Options().json) {
+        session.PrintResult({{"update", "course"},
+                             {"area", WideToUtf8(chosen.m_strCode)},
+                             {"written", result.written}});
     }
-    return status;
+    return result.exitCode;
 }
 
 int RunUpdateSystem(CCliSession& session, bool force)
@@ -96,20 +102,22 @@ int RunUpdateSystem(CCliSession& session, bool force)
         return status;
     }
     CTarvoDoc& doc = session.Doc();
-    const std::string plan = session.Text(TEXT_SYSTEM_UPDATE) + " (" + PlainText(doc.m_strModel) +
-                             " " + PlainText(doc.m_strServiceCode) + ")\n  " +
-                             session.Text(TEXT_CURRENT) + " " + PlainText(doc.m_strDeviceVersion) +
-                             "\n  " + session.Text(TEXT_LATEST) + " " +
-                             PlainText(doc.m_strLatestSystemVersion);
-    if (const int status = ConfirmUpdate(session, plan); status != EXIT_OK) {
-        return status;
+    std::string latest = PlainText(doc.m_strLatestSystemVersion);
+    if (!IsSystemDataOutdated(doc.m_strDeviceVersion, doc.m_strLatestSystemVersion)) {
+        // Still asked: the service decides what the package brings.
+        latest += " (" + session.Message(CLI_ALREADY_NEWEST) + ")";
     }
+    CUpdatePlan plan{session.Text(TEXT_SYSTEM_UPDATE) + " (" + PlainText(doc.m_strModel) + " " +
+                         PlainText(doc.m_strServiceCode) + ")",
+                     {{session.Message(CLI_LABEL_SYSTEM_VERSION) + ":",
+                       PlainText(doc.m_strDeviceVersion)},
+                      {session.Message(CLI_LABEL_LATEST_SYSTEM) + ":", latest}}};
     doc.m_nUpdateType = UPDATE_TYPE_SYSTEM;
-    const int status = RunPackageUpdate(session);
-    if (session.Options().json) {
-        PrintJson({{"update", "system"}, {"exit", status}});
+    const CUpdateResult result = RunPackageUpdate(session, std::move(plan));
+    if (result.exitCode == EXIT_OK && session.Options().json) {
+        session.PrintResult({{"update", "system"}, {"written", result.written}});
     }
-    return status;
+    return result.exitCode;
 }
 
 }  // namespace kiro::cli

@@ -1,12 +1,10 @@
 #include "cli/console_alert_sink.h"
 
-#include "cli/terminal.h"
-
 namespace kiro::cli {
 
 void CConsoleAlertSink::ShowAlert(const WideText& text)
 {
-    PrintErr(text);
+    m_log.Tell(WideToUtf8(text));
 }
 
 }  // namespace kiro::cli

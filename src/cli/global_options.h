@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 namespace kiro::cli {
 
 // Options that may stand before or after the command.
@@ -7,6 +9,7 @@ struct CGlobalOptions {
     int language = 1;  // 0 Japanese, 1 English, 2 Korean, 3 simplified, 4 traditional Chinese
     bool json = false;
     bool yes = false;
+    std::string device;  // --device PATH; empty: the one device attached
 };
 
 }  // namespace kiro::cli

@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <utility>
 
 #include "cli/exit_codes.h"
 
@@ -30,7 +31,8 @@ sigset_t CancelSignals()
 
 }  // namespace
 
-CSignalCancel::CSignalCancel(CancelFlag& flag) : m_flag(flag)
+CSignalCancel::CSignalCancel(CancelFlag& flag, std::string notice)
+    : m_flag(flag), m_strNotice("\n" + std::move(notice) + "\n")
 {
     const sigset_t set = CancelSignals();
     pthread_sigmask(SIG_BLOCK, &set, nullptr);
@@ -96,7 +98,7 @@ void CSignalCancel::Take()
     }
     m_flag.store(1, std::memory_order_release);
     // The operation sees the flag only when its current wait ends; say that something happens.
-    std::fputs("\nCancelling; Ctrl-C again ends the tool at once.\n", stderr);
+    std::fputs(m_strNotice.c_str(), stderr);
     std::fflush(stderr);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <atomic>
+#include <string>
 #include <thread>
 
 #include "common/progress_sink.h"
@@ -15,7 +16,8 @@ namespace kiro::cli {
 // which the destructor wakes, so that a command ends as soon as its work is done.
 class CSignalCancel {
 public:
-    explicit CSignalCancel(CancelFlag& flag);
+    // notice: what the first signal prints, in the run's language.
+    CSignalCancel(CancelFlag& flag, std::string notice);
     ~CSignalCancel();
     CSignalCancel(const CSignalCancel&) = delete;
     CSignalCancel& operator=(const CSignalCancel&) = delete;
@@ -27,6 +29,7 @@ private:
     CancelFlag& m_flag;
     int m_nSignalFd = -1;
     int m_nWakeFd = -1;
+    std::string m_strNotice;
     std::atomic<bool> m_bSignalled{false};
     std::thread m_thread;
 };

@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <iostream>
 
+#include "cli/display_width.h"
+
 namespace kiro::cli {
 
 bool StdinIsTerminal()
@@ -31,16 +33,47 @@ void PrintErr(const std::string& line)
     std::fflush(stderr);
 }
 
-bool AskYesNo(const std::string& question)
+void PrintColumns(const std::vector<std::vector<std::string>>& rows)
 {
-    std::fprintf(stderr, "%s [y/N] ", question.c_str());
+    for (const std::string& line : AlignColumns(rows)) {
+        PrintOut(line);
+    }
+}
+
+bool MeansYes(std::string_view answer, std::string_view yesWords)
+{
+    const std::size_t first = answer.find_first_not_of(" \t\r");
+    if (first == std::string_view::npos) {
+        return false;
+    }
+    answer = answer.substr(first, answer.find_last_not_of(" \t\r") + 1 - first);
+    std::string lower(answer);
+    for (char& c : lower) {
+        c = (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+    }
+    if (lower == "y" || lower == "yes") {
+        return true;
+    }
+    while (!yesWords.empty()) {
+        const std::size_t end = yesWords.find(' ');
+        if (yesWords.substr(0, end) == answer) {
+            return true;
+        }
+        yesWords.remove_prefix(end == std::string_view::npos ? yesWords.size() : end + 1);
+    }
+    return false;
+}
+
+bool AskYesNo(const std::string& question, std::string_view yesWords)
+{
+    std::fprintf(stderr, "%s ", question.c_str());
     std::fflush(stderr);
     std::string answer;
     if (!std::getline(std::cin, answer)) {
         std::fputc('\n', stderr);  // end of input leaves the cursor after the question
         return false;
     }
-    return !answer.empty() && (answer[0] == 'y' || answer[0] == 'Y');
+    return MeansYes(answer, yesWords);
 }
 
 }  // namespace kiro::cli

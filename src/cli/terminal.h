@@ -1,6 +1,8 @@
 #pragma once
 
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "common/wide_text.h"
 
@@ -21,7 +23,14 @@ inline void PrintErr(const WideText& line)
     PrintErr(WideToUtf8(line));
 }
 
-// Asks on the terminal ("QUESTION [y/N] "); true only for an answer starting with y or Y.
-bool AskYesNo(const std::string& question);
+// Rows of cells on standard output, each column lined up in display cells.
+void PrintColumns(const std::vector<std::vector<std::string>>& rows);
+
+// Asks on the terminal ("QUESTION "); true only for "y" or "yes" in any case, or one of the
+// blank-separated yesWords of the run's language.
+bool AskYesNo(const std::string& question, std::string_view yesWords);
+
+// Whether an answer means yes, as AskYesNo decides it.
+bool MeansYes(std::string_view answer, std::string_view yesWords);
 
 }  // namespace kiro::cli

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "cli/exit_codes.h"
+#include "cli/display_width.h"
 #include "cli/progress_printer.h"
 #include "cli/signal_cancel.h"
 #include "cli/terminal.h"
@@ -39,7 +40,7 @@ public:
         } else if (message == WM_WRITE_CANCELLED) {
             m_printer.Finish();
             m_bCancelled = true;
-            PrintErr(m_session.Text(TEXT_ABORTED));
+            m_session.Tell(m_session.Text(TEXT_ABORTED));
         }
     }
 
@@ -55,7 +56,7 @@ private:
 int DownloadPackage(CCliSession& session, const std::string& url, const CancelFlag& cancel,
                     CPackageBuffer& package)
 {
-    PrintErr(session.Text(TEXT_DOWNLOADING));
+    session.Tell(session.Text(TEXT_DOWNLOADING));
     EPostedMessage outcome = WM_NONE;
     {
         CProgressPrinter printer(session.Text(TEXT_DOWNLOAD), StderrIsTerminal(),
@@ -65,11 +66,14 @@ int DownloadPackage(CCliSession& session, const std::string& url, const CancelFl
     }
     // A cancel that comes after the last chunk still leaves the device untouched.
     if (outcome == WM_DOWNLOAD_CANCELLED || (outcome == WM_DOWNLOAD_DONE && IsCancelled(cancel))) {
-        PrintErr(session.Text(TEXT_ABORTED));
+        session.Tell(session.Text(TEXT_ABORTED));
+        session.Tell(CLI_NOTHING_CHANGED);
         return EXIT_CANCELLED;
     }
     if (outcome != WM_DOWNLOAD_DONE) {
-        PrintErr(session.Text(TEXT_DOWNLOAD_FAILED));
+        session.Tell(session.Text(TEXT_DOWNLOAD_FAILED));
+        session.TellServiceCause(false);
+        session.Tell(CLI_NOTHING_CHANGED);
         return EXIT_FAILED;
     }
     return EXIT_OK;
@@ -78,7 +82,7 @@ int DownloadPackage(CCliSession& session, const std::string& url, const CancelFl
 // The write stage, after which the device holds what was written even when it failed.
 int WritePackage(CCliSession& session, const CancelFlag& cancel, const CPackageBuffer& package)
 {
-    PrintErr(session.Text(TEXT_OVERWRITING));
+    session.Tell(session.Text(TEXT_OVERWRITING));
     CSteadyClock clock;
     const std::uint64_t imageBytes = PackageImageBytes(package);
     CProgressPrinter printer(session.Text(TEXT_WRITE), StderrIsTerminal(),
@@ -90,46 +94,82 @@ int WritePackage(CCliSession& session, const CancelFlag& cancel, const CPackageB
         PackageWriteThread(job, cancel, printer, session.Alerts(), messages);
     printer.Finish();
     if (outcome == WM_WRITE_DONE) {
-        PrintErr(session.Text(TEXT_COMPLETE));
+        session.Tell(session.Text(TEXT_COMPLETE));
         return EXIT_OK;
     }
-    PrintErr(session.Text(TEXT_WRITE_FAILED));
+    session.Tell(session.Text(TEXT_WRITE_FAILED));
+    // Blocks already written stay: the user must know the device is not usable as it is.
+    session.Tell(session.Doc().m_nUpdateType == 1 ? CLI_INCOMPLETE_SYSTEM : CLI_INCOMPLETE_COURSE);
     return messages.Cancelled() ? EXIT_CANCELLED : EXIT_FAILED;
+}
+
+bool HoldsNothing(const CPackageBuffer& package)
+{
+    CPackageArchive archive;
+    return archive.Open(package) && archive.EntryCount() == 0;
+}
+
+// EXIT_OK when the update may go on without a question or one can be put.
+int CanConfirm(CCliSession& session)
+{
+    if (session.Options().yes || StdinIsTerminal()) {
+        return EXIT_OK;
+    }
+    session.Tell(CLI_NEED_TERMINAL);
+    return EXIT_USAGE;
+}
+
+int Confirm(CCliSession& session, const CUpdatePlan& plan)
+{
+    session.Tell(plan.title);
+    for (const std::string& line : AlignColumns(plan.rows)) {
+        session.Tell("  " + line);
+    }
+    if (session.Options().yes) {
+        return EXIT_OK;
+    }
+    if (!AskYesNo(session.Message(CLI_ASK_UPDATE),
+                  CliText(CLI_YES_WORDS, session.Options().language))) {
+        session.Tell(CLI_NOTHING_CHANGED);
+        return EXIT_FAILED;
+    }
+    return EXIT_OK;
 }
 
 }  // namespace
 
-int RunPackageUpdate(CCliSession& session)
+CUpdateResult RunPackageUpdate(CCliSession& session, CUpdatePlan plan)
 {
+    if (const int status = CanConfirm(session); status != EXIT_OK) {
+        return {status};
+    }
     const std::optional<std::string> url = PackageRequestUrl(session.Doc());
     if (!url) {
-        PrintErr("Nothing to update: the area is not in the service's list.");
-        return EXIT_FAILED;
+        session.Tell(CLI_AREA_NOT_LISTED);
+        return {EXIT_FAILED};
+    }
+    CPackageBuffer package;
+    {
+        CancelFlag cancel{0};
+        const CSignalCancel signals(cancel, session.Message(CLI_CANCELLING));
+        if (const int status = DownloadPackage(session, *url, cancel, package);
+            status != EXIT_OK) {
+            return {status};
+        }
+    }
+    if (HoldsNothing(package)) {
+        session.Tell(CLI_ALREADY_CURRENT);
+        return {EXIT_OK};
+    }
+    plan.rows.push_back({session.Message(CLI_LABEL_PACKAGE_SIZE) + ":",
+                         session.Message(CLI_BYTES, {std::to_string(package.Size())})});
+    if (const int status = Confirm(session, plan); status != EXIT_OK) {
+        return {status};
     }
     CancelFlag cancel{0};
-    const CSignalCancel signals(cancel);
-    CPackageBuffer package;
-    if (const int status = DownloadPackage(session, *url, cancel, package); status != EXIT_OK) {
-        return status;
-    }
-    return WritePackage(session, cancel, package);
-}
-
-int ConfirmUpdate(CCliSession& session, const std::string& plan)
-{
-    PrintErr(plan);
-    if (session.Options().yes) {
-        return EXIT_OK;
-    }
-    if (!StdinIsTerminal()) {
-        PrintErr("Not a terminal: add --yes to update without being asked.");
-        return EXIT_USAGE;
-    }
-    if (!AskYesNo(session.Text(TEXT_UPDATE) + "?")) {
-        PrintErr(session.Text(TEXT_ABORTED));
-        return EXIT_CANCELLED;
-    }
-    return EXIT_OK;
+    const CSignalCancel signals(cancel, session.Message(CLI_CANCELLING));
+    const int status = WritePackage(session, cancel, package);
+    return {status, true};
 }
 
 }  // namespace kiro::cli

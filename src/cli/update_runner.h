@@ -1,18 +1,28 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "cli/cli_session.h"
 
 namespace kiro::cli {
 
-// Runs one update as the update form does: downloads the package that the document's update
-// type asks for, then writes it, with progress on standard error and Ctrl-C as Cancel.
-// The texts the form would show are printed; the result is the exit code.
-int RunPackageUpdate(CCliSession& session);
+// What the user is shown before the question: a title and label/value rows. The package's
+// size is added once it is known.
+struct CUpdatePlan {
+    std::string title;
+    std::vector<std::vector<std::string>> rows;
+};
 
-// The question before an update: asked on a terminal, answered by --yes, refused otherwise.
-// Returns EXIT_OK to go on; EXIT_CANCELLED when the user said no, EXIT_USAGE without a terminal.
-int ConfirmUpdate(CCliSession& session, const std::string& plan);
+struct CUpdateResult {
+    int exitCode = 0;
+    bool written = false;  // false also when the package had nothing for the device
+};
+
+// Runs one update as the update form does, for the update type in the document: downloads
+// the package, and unless it holds nothing for the device shows the plan, asks (or takes
+// --yes), then writes it, with progress on standard error and Ctrl-C as Cancel. Refuses
+// before any request when no question can be asked.
+CUpdateResult RunPackageUpdate(CCliSession& session, CUpdatePlan plan);
 
 }  // namespace kiro::cli

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <chrono>
 #include <cstring>
+#include <string>
+#include <utility>
 #include <vector>
 
 namespace kiro {
@@ -44,16 +46,23 @@ public:
         }
     }
 
-    bool Start(const std::string& url, const CHttpTimeouts& timeouts, const CancelFlag* cancel)
+    bool Start(const std::string& url, const CHttpTimeouts& timeouts, const CancelFlag* cancel,
+               IHttpObserver* observer)
     {
+        m_outcome.url = url;
+        m_pObserver = observer;
         m_stall = timeouts.stall;
         m_pCancel = cancel;
         m_multi.reset(curl_multi_init());
         m_easy.reset(curl_easy_init());
         if (!m_multi || !m_easy || !Configure(url, timeouts)) {
+            Fail("the request could not be set up");
             return false;
         }
         m_bAttached = curl_multi_add_handle(m_multi.get(), m_easy.get()) == CURLM_OK;
+        if (!m_bAttached) {
+            Fail("the request could not be started");
+        }
         return m_bAttached;
     }
 
@@ -62,6 +71,9 @@ public:
     bool AwaitHead()
     {
         RunUntil([this] { return m_bHeadDone || Buffered() > 0; });
+        if (!m_bFailed) {
+            Tell();
+        }
         return !m_bFailed;
     }
 
@@ -106,7 +118,8 @@ private:
     {
         CURL* const h = m_easy.get();
         const long connectMs = static_cast<long>(timeouts.connect.count());
-        return curl_easy_setopt(h, CURLOPT_URL, url.c_str()) == CURLE_OK &&
+        return curl_easy_setopt(h, CURLOPT_ERRORBUFFER, m_szError) == CURLE_OK &&
+               curl_easy_setopt(h, CURLOPT_URL, url.c_str()) == CURLE_OK &&
                curl_easy_setopt(h, CURLOPT_PROTOCOLS_STR, "http,https") == CURLE_OK &&
                curl_easy_setopt(h, CURLOPT_HTTPGET, 1L) == CURLE_OK &&
                curl_easy_setopt(h, CURLOPT_USERAGENT, kUserAgent) == CURLE_OK &&
@@ -155,7 +168,13 @@ private:
             long status = 0;
             curl_easy_getinfo(reply->m_easy.get(), CURLINFO_RESPONSE_CODE, &status);
             // An interim 1xx head is followed by the real one.
-            reply->m_bHeadDone = reply->m_bHeadDone || status >= 200;
+            if (!reply->m_bHeadDone && status >= 200) {
+                reply->m_bHeadDone = true;
+                reply->m_outcome.status = status;
+                const char* type = nullptr;
+                curl_easy_getinfo(reply->m_easy.get(), CURLINFO_CONTENT_TYPE, &type);
+                reply->m_outcome.contentType = type != nullptr ? type : "";
+            }
         }
         return bytes;
     }
@@ -191,16 +210,17 @@ private:
             Resume();
             int running = 0;
             if (curl_multi_perform(m_multi.get(), &running) != CURLM_OK) {
-                Finish(false);
+                Fail("the transfer could not go on");
                 break;
             }
             CollectOutcome();
             if (m_bDone || satisfied()) {
                 break;
             }
-            if (curl_multi_poll(m_multi.get(), nullptr, 0, PollMs(), nullptr) != CURLM_OK ||
-                Stalled()) {
-                Finish(false);
+            if (curl_multi_poll(m_multi.get(), nullptr, 0, PollMs(), nullptr) != CURLM_OK) {
+                Fail("waiting for the network failed");
+            } else if (Stalled()) {
+                Fail("timed out: no data for " + std::to_string(m_stall.count()) + " ms");
             }
         }
     }
@@ -224,7 +244,7 @@ private:
         if (m_bPaused && Buffered() < AheadLimit()) {
             m_bPaused = false;  // the callback may pause again from inside curl_easy_pause
             if (curl_easy_pause(m_easy.get(), CURLPAUSE_CONT) != CURLE_OK) {
-                Finish(false);
+                Fail("the transfer could not be resumed");
             }
         }
     }
@@ -233,8 +253,18 @@ private:
     {
         int queued = 0;
         while (const CURLMsg* const message = curl_multi_info_read(m_multi.get(), &queued)) {
-            if (message->msg == CURLMSG_DONE) {
-                Finish(message->data.result == CURLE_OK);
+            if (message->msg != CURLMSG_DONE) {
+                continue;
+            }
+            const CURLcode result = message->data.result;
+            if (result == CURLE_OK) {
+                Finish(true);
+            } else if (m_bSinkStopped) {
+                Finish(false);  // the sink's own refusal, not a network fault
+            } else if (result == CURLE_ABORTED_BY_CALLBACK) {
+                Fail("cancelled");
+            } else {
+                Fail(*m_szError != '\0' ? m_szError : curl_easy_strerror(result));
             }
         }
     }
@@ -243,6 +273,23 @@ private:
     {
         m_bDone = true;
         m_bFailed = m_bFailed || !ok;
+    }
+
+    void Fail(std::string reason)
+    {
+        const bool first = !m_bFailed;
+        Finish(false);
+        if (first) {
+            m_outcome.error = std::move(reason);
+            Tell();
+        }
+    }
+
+    void Tell() const
+    {
+        if (m_pObserver != nullptr) {
+            m_pObserver->Observe(m_outcome);
+        }
     }
 
     std::size_t Buffered() const { return m_buffer.size() - m_nReadPos; }
@@ -263,6 +310,9 @@ private:
     // Declared before the easy handle so that it is destroyed after it.
     std::unique_ptr<CURLM, MultiCleanup> m_multi;
     std::unique_ptr<CURL, EasyCleanup> m_easy;
+    char m_szError[CURL_ERROR_SIZE] = {};
+    CHttpOutcome m_outcome;
+    IHttpObserver* m_pObserver = nullptr;
     bool m_bAttached = false;
     const CancelFlag* m_pCancel = nullptr;
     IHttpBodySink* m_pSink = nullptr;
@@ -281,8 +331,10 @@ private:
 
 }  // namespace
 
-CCurlHttpClient::CCurlHttpClient(CHttpTimeouts timeouts)
-    : m_timeouts(timeouts), m_bGlobalReady(curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK)
+CCurlHttpClient::CCurlHttpClient(CHttpTimeouts timeouts, IHttpObserver* observer)
+    : m_timeouts(timeouts),
+      m_pObserver(observer),
+      m_bGlobalReady(curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK)
 {
 }
 
@@ -311,7 +363,7 @@ std::unique_ptr<IHttpReply> CCurlHttpClient::OpenWatching(const std::string& url
         return nullptr;
     }
     auto reply = std::make_unique<CCurlReply>();
-    if (!reply->Start(url, m_timeouts, cancel) || !reply->AwaitHead()) {
+    if (!reply->Start(url, m_timeouts, cancel, m_pObserver) || !reply->AwaitHead()) {
         return nullptr;
     }
     return reply;

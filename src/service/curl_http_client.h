@@ -23,10 +23,11 @@ struct CHttpTimeouts {
 // Stream instead hands each piece libcurl brings straight to its sink.
 // Proxies come from http_proxy, https_proxy and no_proxy as libcurl reads them; https
 // checks the certificate against the system's CA store. Redirects are not followed. Replies
-// must not outlive the client that opened them.
+// must not outlive the client that opened them. An observer, when given, hears how each
+// exchange went; it must outlive the client.
 class CCurlHttpClient final : public IHttpClient {
 public:
-    explicit CCurlHttpClient(CHttpTimeouts timeouts = {});
+    explicit CCurlHttpClient(CHttpTimeouts timeouts = {}, IHttpObserver* observer = nullptr);
     ~CCurlHttpClient() override;
 
     CCurlHttpClient(const CCurlHttpClient&) = delete;
@@ -40,6 +41,7 @@ private:
     std::unique_ptr<IHttpReply> OpenWatching(const std::string& url, const CancelFlag* cancel);
 
     CHttpTimeouts m_timeouts;
+    IHttpObserver* m_pObserver;
     bool m_bGlobalReady = false;
 };
 

@@ -39,6 +39,22 @@ public:
     virtual EHttpBodyEnd Stream(IHttpBodySink& sink);
 };
 
+// What became of one exchange, so that a person can be told why the service was not reached.
+struct CHttpOutcome {
+    std::string url;
+    long status = 0;          // HTTP status of the reply head; 0 when no head came
+    std::string contentType;  // the reply head's Content-Type; empty when it named none
+    std::string error;        // why the exchange broke off, in libcurl's words; empty if it did not
+};
+
+class IHttpObserver {
+public:
+    virtual ~IHttpObserver() = default;
+    // Called on the exchange's thread when the reply head is in or the exchange fails, and
+    // again if it breaks off later.
+    virtual void Observe(const CHttpOutcome& outcome) = 0;
+};
+
 class IHttpClient {
 public:
     virtual ~IHttpClient() = default;

@@ -17,7 +17,7 @@ TEST_F(KiroCli, EveryListingCommandSucceedsInPlainText)
     const std::vector<Case> cases = {
         {{"devices"}, "1 device"},
         {{"info"}, "course-data date:  170401"},
-        {{"check"}, "newest system version:  2.10"},
+        {{"check"}, "latest system version:  2.10"},
         {{"areas"}, "#0  "},
         {{"favorites"}, "GCID"},
         {{"catalog"}, "Level 1"},

@@ -15,7 +15,7 @@ TEST_F(KiroCli, CourseUpdateWritesTheAreasPackage)
     const nlohmann::json done = Json(result);
     EXPECT_EQ(done["update"], "course");
     EXPECT_EQ(done["area"], code);
-    EXPECT_EQ(done["exit"], 0);
+    EXPECT_EQ(done["written"], true);
     // Version check, area list, package: in this order.
     const std::vector<std::string> log = m_service.RequestLog();
     ASSERT_GE(log.size(), 3u);
@@ -25,9 +25,13 @@ TEST_F(KiroCli, CourseUpdateWritesTheAreasPackage)
     EXPECT_EQ(CourseDate(), m_service.NewestCourseDate());
 
     // Updating again by index, --yes after the command: the service sends an empty package,
-    // which changes nothing.
+    // so the device is current and nothing is written.
+    const int reports = Device().DataReportsReceived();
     const ChildResult again = Kiro({"update", "course", "#1", "--yes"});
     EXPECT_EQ(again.exitCode, 0) << again.err;
+    EXPECT_TRUE(Contains(again.err, "already current; nothing was written")) << again.err;
+    EXPECT_FALSE(Contains(again.err, "Overwriting data")) << again.err;
+    EXPECT_EQ(Device().DataReportsReceived(), reports);
     EXPECT_EQ(CountRequests(m_service.RequestLog(), "&udate=" + m_service.NewestCourseDate()), 1);
 }
 
@@ -54,13 +58,15 @@ TEST_F(KiroCli, OnATerminalTheUpdateIsAskedForAndItsBarRedrawnInPlace)
     struct Case {
         std::string typed;
         int exitCode;
-        int packages;  // md=3 requests made
     };
+    // The package comes first, so that the question can say how big it is; a no writes none
+    // of it.
     const std::vector<Case> cases = {
-        {"n\n", 130, 0},
-        {"\n", 130, 0},
-        {"\x04", 130, 0},  // end of input
-        {"y\n", 0, 1},
+        {"n\n", 1},
+        {"\n", 1},
+        {"yeah\n", 1},
+        {"\x04", 1},  // end of input
+        {" YES \n", 0},
     };
     for (const Case& c : cases) {
         m_service.ClearRequestLog();
@@ -71,9 +77,11 @@ TEST_F(KiroCli, OnATerminalTheUpdateIsAskedForAndItsBarRedrawnInPlace)
         EXPECT_EQ(result.exitCode, c.exitCode) << result.err;
         EXPECT_TRUE(Contains(result.err, "System data update (STD NML)")) << result.err;
         EXPECT_TRUE(Contains(result.err, "Update? [y/N]")) << result.err;
-        EXPECT_EQ(CountRequests(m_service.RequestLog(), "md=3"), c.packages);
-        if (c.exitCode == 130) {
-            EXPECT_TRUE(Contains(result.err, "Operation aborted")) << result.err;
+        EXPECT_EQ(CountRequests(m_service.RequestLog(), "md=3"), 1);
+        if (c.exitCode == 1) {
+            EXPECT_TRUE(Contains(result.err, "Nothing was changed.")) << result.err;
+            EXPECT_FALSE(Contains(result.err, "Overwriting data")) << result.err;
+            EXPECT_EQ(Device().UpdateEndCount(), 0);
         } else {
             // One line per stage, redrawn: carriage return, erase, then the bar.
             EXPECT_TRUE(Contains(result.err, "\r\033[KDownload [")) << result.err;
@@ -177,7 +185,7 @@ TEST_F(KiroCli, FavoritesUpdatePutsACourseIntoASlotAndWritesIt)
     ASSERT_EQ(updated["slots"].size(), 1u) << updated.dump();
     EXPECT_EQ(updated["slots"][0]["slot"], 3);
     EXPECT_EQ(updated["slots"][0]["gcid"], gcid);
-    EXPECT_EQ(updated["exit"], 0);
+    EXPECT_EQ(updated["written"], true);
     // The favourites value carries slot 3's code as its third ten characters.
     const std::vector<std::string> packages = RequestsWith(m_service.RequestLog(), "md=13&");
     ASSERT_EQ(packages.size(), 1u);
@@ -226,12 +234,28 @@ TEST_F(KiroCli, ExZeroShowsSevenSlotsAndTakesTheFirstArea)
     EXPECT_EQ(slots.back()["slot"], 7);
     EXPECT_EQ(Kiro({"--yes", "favorites", "update", "8=0001-001-0001"}).exitCode, 2);
 
+    // Another area than the first is a usage error, told before anything is downloaded;
+    // naming none or the first goes on with the first.
     const nlohmann::json areas = Json(Kiro({"--json", "areas"}))["areas"];
-    const ChildResult update = Kiro({"--yes", "update", "course", "#2"});
-    ASSERT_EQ(update.exitCode, 0) << update.err;
-    EXPECT_EQ(CountRequests(m_service.RequestLog(),
-                            "md=4&mdl=EX0&ga=" + areas[0]["code"].get<std::string>() + "&"),
-              1);
+    const std::string first = areas[0]["code"];
+    for (const Args& other :
+         std::vector<Args>{{"#2"}, {areas[1]["code"].get<std::string>()}}) {
+        Args args = {"--yes", "update", "course"};
+        args.insert(args.end(), other.begin(), other.end());
+        const ChildResult refused = Kiro(args);
+        EXPECT_EQ(refused.exitCode, 2) << refused.err;
+        EXPECT_TRUE(Contains(refused.err, "Model EX0 takes the course data of the first area (" +
+                                              first + ") only"))
+            << refused.err;
+    }
+    EXPECT_EQ(CountRequests(m_service.RequestLog(), "md=4"), 0);
+    for (const Args& taken : std::vector<Args>{{}, {"#0"}}) {
+        Args args = {"--yes", "update", "course"};
+        args.insert(args.end(), taken.begin(), taken.end());
+        const ChildResult update = Kiro(args);
+        EXPECT_EQ(update.exitCode, 0) << update.err;
+    }
+    EXPECT_EQ(CountRequests(m_service.RequestLog(), "md=4&mdl=EX0&ga=" + first + "&"), 2);
 }
 
 }  // namespace

@@ -1,0 +1,76 @@
+#pragma once
+
+#include <initializer_list>
+#include <string>
+#include <string_view>
+
+namespace kiro::cli {
+
+// The tool's own messages, beside the text table that the desktop forms share. "{0}", "{1}"
+// stand for the values a message names, in the order each language needs them.
+enum ECliText : int {
+    CLI_NO_DEVICE,
+    CLI_NO_DEVICE_AT_PATH,
+    CLI_PICK_DEVICE,
+    CLI_DEVICE_COUNT_ONE,
+    CLI_DEVICE_COUNT,
+    CLI_LABEL_PATH,
+    CLI_LABEL_MODEL,
+    CLI_LABEL_SERVICE_CODE,
+    CLI_LABEL_SYSTEM_VERSION,
+    CLI_LABEL_COURSE_DATE,
+    CLI_LABEL_TOOL_VERSION,
+    CLI_LABEL_LATEST_TOOL,
+    CLI_LABEL_LATEST_SYSTEM,
+    CLI_LABEL_AREA,
+    CLI_LABEL_PACKAGE_SIZE,
+    CLI_HEAD_INDEX,
+    CLI_HEAD_CODE,
+    CLI_HEAD_NAME,
+    CLI_HEAD_KEY,
+    CLI_LEVEL,
+    CLI_LEVEL_COURSES,
+    CLI_PASSED_THROUGH,
+    CLI_COURSES_TAKE_NO_KEY,
+    CLI_NO_SUCH_KEY,
+    CLI_NO_FAVORITE_STALE,
+    CLI_BAD_ASSIGNMENT,
+    CLI_SLOT_LIMIT,
+    CLI_UNKNOWN_COURSE,
+    CLI_NAMES_UNAVAILABLE,
+    CLI_FILE_EXISTS,
+    CLI_IS_FOLDER,
+    CLI_NO_FOLDER,
+    CLI_FOLDER_NOT_WRITABLE,
+    CLI_UNKNOWN_AREA,
+    CLI_AREA_NEEDED,
+    CLI_FIRST_AREA_ONLY,
+    CLI_AREA_NOT_LISTED,
+    CLI_BYTES,
+    CLI_ALREADY_NEWEST,
+    CLI_ALREADY_CURRENT,
+    CLI_NEED_TERMINAL,
+    CLI_ASK_UPDATE,
+    CLI_YES_WORDS,
+    CLI_NOTHING_CHANGED,
+    CLI_CANCELLING,
+    CLI_INCOMPLETE_COURSE,
+    CLI_INCOMPLETE_SYSTEM,
+    CLI_SERVICE_CAUSE,
+    CLI_HTML_PAGE,
+    CLI_NOT_THE_SERVICE,
+    CLI_BAD_UPDATE_URL,
+    CLI_UNKNOWN_COMMAND,
+    CLI_UNKNOWN_COMMAND_NEAR,
+    CLI_UNMARKED_FORCED,
+    CLI_UNMARKED_REFUSED,
+    CLI_TEXT_COUNT
+};
+
+// The message in language 0 to 4 (the text table's indexes), as UTF-8.
+std::string_view CliText(ECliText id, int language);
+
+// pattern with each "{N}" replaced by values[N]; a placeholder without a value stays as it is.
+std::string FillText(std::string_view pattern, std::initializer_list<std::string_view> values);
+
+}  // namespace kiro::cli

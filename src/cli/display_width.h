@@ -1,0 +1,22 @@
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace kiro::cli {
+
+// Terminal cells that UTF-8 text takes: East Asian wide and full-width characters two,
+// combining marks and zero-width characters none, everything else one. A byte that does not
+// begin a valid sequence counts as one cell, as terminals show a replacement for it.
+std::size_t DisplayWidth(std::string_view text);
+
+// text followed by blanks up to width cells (nothing added when it is as wide already).
+std::string PadToWidth(std::string_view text, std::size_t width);
+
+// Rows of cells as lines, every column but the last padded to its widest cell plus gap.
+std::vector<std::string> AlignColumns(const std::vector<std::vector<std::string>>& rows,
+                                      std::string_view gap = "  ");
+
+}  // namespace kiro::cli

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "service/http_exchange.h"
+
+namespace kiro::cli {
+
+// Remembers how the last exchange with the service went, to name the cause under a failure.
+class CServiceCause : public IHttpObserver {
+public:
+    void Observe(const CHttpOutcome& outcome) override { m_last = outcome; }
+
+    // The line that names the host and what went wrong, in the language given; empty when
+    // nothing went wrong on the way (no exchange yet, or a plain reply when
+    // evenWhenAnswered is false).
+    std::string Describe(int language, bool evenWhenAnswered) const;
+
+private:
+    std::optional<CHttpOutcome> m_last;
+};
+
+// "host[:port]" of an http or https URL; empty for anything else.
+std::string HostOfUrl(const std::string& url);
+
+}  // namespace kiro::cli
