@@ -96,12 +96,14 @@ protected:
 
     emu::EmulatedDevice& Device() { return *m_devices.front(); }
 
-    // KIRO_UPDATE_URL names the fixture's service unless options.env names another.
+    // KIRO_UPDATE_URL names the fixture's service and the locale is C (English) unless
+    // options.env names others.
     ChildResult Kiro(const Args& args, ChildOptions options = {})
     {
         Args argv = {KIRO_PROGRAM};
         argv.insert(argv.end(), args.begin(), args.end());
         options.env.try_emplace("KIRO_UPDATE_URL", m_service.BaseUrl());
+        options.env.try_emplace("LC_ALL", "C");
         options.env["KIRO_EMULATOR_DIR"] = DevicesDir().string();
         return test::RunChild(argv, options);
     }
