@@ -99,9 +99,9 @@ int RunCatalog(CCliSession& session, const std::vector<std::string>& keys)
         const ECatalogStep step = walk.NextStep(items.size());
         if (step == ECatalogStep::ChooseFirst) {
             if (!json) {
-                session.Tell(CLI_PASSED_THROUGH, {std::to_string(level),
-                                                  std::to_string(items[0].m_nN),
-                                                  PlainText(items[0].m_strName)});
+                session.Tell(CLI_PASSED_THROUGH,
+                             {std::to_string(level), std::to_string(items[0].m_nN),
+                              PlainText(items[0].m_strName)});
             }
             passed.push_back({{"level", level},
                               {"key", items[0].m_nN},
@@ -134,8 +134,8 @@ int RunCatalog(CCliSession& session, const std::vector<std::string>& keys)
             session.PrintResult(
                 {{"level", level}, {"passed_through", passed}, {"entries", entries}});
         } else {
-            PrintOut(session.Message(courses ? CLI_LEVEL_COURSES : CLI_LEVEL,
-                                     {std::to_string(level)}));
+            PrintOut(
+                session.Message(courses ? CLI_LEVEL_COURSES : CLI_LEVEL, {std::to_string(level)}));
             PrintEntries(session, items, courses);
         }
         // The tool walks down only, so an empty level ends the walk where the dialog climbs.

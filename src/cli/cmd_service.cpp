@@ -27,8 +27,7 @@ int RunCheck(CCliSession& session)
     const std::vector<std::vector<std::string>> rows = {
         {session.Message(CLI_LABEL_TOOL_VERSION) + ":", PlainText(doc.m_strToolVersion)},
         {session.Message(CLI_LABEL_LATEST_TOOL) + ":", PlainText(doc.m_strLatestToolVersion)},
-        {session.Message(CLI_LABEL_LATEST_SYSTEM) + ":",
-         PlainText(doc.m_strLatestSystemVersion)},
+        {session.Message(CLI_LABEL_LATEST_SYSTEM) + ":", PlainText(doc.m_strLatestSystemVersion)},
     };
     PrintColumns(rows);
     return status;

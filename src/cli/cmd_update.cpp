@@ -75,16 +75,15 @@ int RunUpdateCourse(CCliSession& session, const std::string& area, bool force)
     if (const int taken = CourseAreaIndex(doc.m_strModel, *index); taken != *index) {
         // Going on with another area than the one named would surprise; say what it takes.
         const CAreaList& first = doc.m_arrAreaList[static_cast<std::size_t>(taken)];
-        session.Tell(CLI_FIRST_AREA_ONLY,
-                     {PlainText(doc.m_strModel), PlainText(first.m_strCode)});
+        session.Tell(CLI_FIRST_AREA_ONLY, {PlainText(doc.m_strModel), PlainText(first.m_strCode)});
         return EXIT_USAGE;
     }
     const CAreaList& chosen = doc.m_arrAreaList[static_cast<std::size_t>(*index)];
-    CUpdatePlan plan{session.Text(TEXT_COURSE_UPDATE) + " (" + PlainText(doc.m_strModel) + ")",
-                     {{session.Message(CLI_LABEL_AREA) + ":",
-                       PlainText(chosen.m_strCode) + " " + PlainText(chosen.m_strName)},
-                      {session.Message(CLI_LABEL_COURSE_DATE) + ":",
-                       PlainText(doc.m_strCourseDataDate)}}};
+    CUpdatePlan plan{
+        session.Text(TEXT_COURSE_UPDATE) + " (" + PlainText(doc.m_strModel) + ")",
+        {{session.Message(CLI_LABEL_AREA) + ":",
+          PlainText(chosen.m_strCode) + " " + PlainText(chosen.m_strName)},
+         {session.Message(CLI_LABEL_COURSE_DATE) + ":", PlainText(doc.m_strCourseDataDate)}}};
     doc.m_nUpdateType = UPDATE_TYPE_COURSE;
     doc.m_nAreaIndex = *index;
     const CUpdateResult result = RunPackageUpdate(session, std::move(plan));
@@ -107,11 +106,11 @@ int RunUpdateSystem(CCliSession& session, bool force)
         // Still asked: the service decides what the package brings.
         latest += " (" + session.Message(CLI_ALREADY_NEWEST) + ")";
     }
-    CUpdatePlan plan{session.Text(TEXT_SYSTEM_UPDATE) + " (" + PlainText(doc.m_strModel) + " " +
-                         PlainText(doc.m_strServiceCode) + ")",
-                     {{session.Message(CLI_LABEL_SYSTEM_VERSION) + ":",
-                       PlainText(doc.m_strDeviceVersion)},
-                      {session.Message(CLI_LABEL_LATEST_SYSTEM) + ":", latest}}};
+    CUpdatePlan plan{
+        session.Text(TEXT_SYSTEM_UPDATE) + " (" + PlainText(doc.m_strModel) + " " +
+            PlainText(doc.m_strServiceCode) + ")",
+        {{session.Message(CLI_LABEL_SYSTEM_VERSION) + ":", PlainText(doc.m_strDeviceVersion)},
+         {session.Message(CLI_LABEL_LATEST_SYSTEM) + ":", latest}}};
     doc.m_nUpdateType = UPDATE_TYPE_SYSTEM;
     const CUpdateResult result = RunPackageUpdate(session, std::move(plan));
     if (result.exitCode == EXIT_OK && session.Options().json) {

@@ -4,8 +4,8 @@
 #include <optional>
 #include <string>
 
-#include "cli/exit_codes.h"
 #include "cli/display_width.h"
+#include "cli/exit_codes.h"
 #include "cli/progress_printer.h"
 #include "cli/signal_cancel.h"
 #include "cli/terminal.h"
@@ -99,7 +99,8 @@ int WritePackage(CCliSession& session, const CancelFlag& cancel, const CPackageB
     }
     session.Tell(session.Text(TEXT_WRITE_FAILED));
     // Blocks already written stay: the user must know the device is not usable as it is.
-    session.Tell(session.Doc().m_nUpdateType == 1 ? CLI_INCOMPLETE_SYSTEM : CLI_INCOMPLETE_COURSE);
+    session.Tell(session.Doc().m_nUpdateType == UPDATE_TYPE_SYSTEM ? CLI_INCOMPLETE_SYSTEM
+                                                                   : CLI_INCOMPLETE_COURSE);
     return messages.Cancelled() ? EXIT_CANCELLED : EXIT_FAILED;
 }
 
@@ -152,8 +153,7 @@ CUpdateResult RunPackageUpdate(CCliSession& session, CUpdatePlan plan)
     {
         CancelFlag cancel{0};
         const CSignalCancel signals(cancel, session.Message(CLI_CANCELLING));
-        if (const int status = DownloadPackage(session, *url, cancel, package);
-            status != EXIT_OK) {
+        if (const int status = DownloadPackage(session, *url, cancel, package); status != EXIT_OK) {
             return {status};
         }
     }

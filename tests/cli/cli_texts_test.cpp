@@ -43,7 +43,8 @@ TEST(CliTexts, EveryLanguageHasEveryMessageWithTheEnglishPlaceholders)
 
 TEST(CliTexts, FillTextPutsValuesWhereEachLanguageWantsThem)
 {
-    EXPECT_EQ(FillText(CliText(CLI_NO_SUCH_KEY, 1), {"9", "3"}), "No entry with key '9' at level 3.");
+    EXPECT_EQ(FillText(CliText(CLI_NO_SUCH_KEY, 1), {"9", "3"}),
+              "No entry with key '9' at level 3.");
     EXPECT_EQ(FillText(CliText(CLI_NO_SUCH_KEY, 0), {"9", "3"}),
               "階層 3 にキー '9' の項目はありません。");
     EXPECT_EQ(FillText("{1}{0}{2}", {"a", "b"}), "ba{2}");
@@ -59,10 +60,10 @@ TEST(CliTexts, AnswersThatMeanYes)
         bool yes;
     };
     const std::vector<Case> cases = {
-        {"y", 1, true},     {"Y", 1, true},      {" yes \r", 1, true}, {"YES", 0, true},
-        {"n", 1, false},    {"", 1, false},      {"yeah", 1, false},   {"no", 1, false},
-        {"はい", 0, true},  {"はい", 1, false},  {"네", 2, true},      {"예", 2, true},
-        {"是", 3, true},    {"是的", 4, true},   {"否", 3, false},     {"いいえ", 0, false},
+        {"y", 1, true},    {"Y", 1, true},     {" yes \r", 1, true}, {"YES", 0, true},
+        {"n", 1, false},   {"", 1, false},     {"yeah", 1, false},   {"no", 1, false},
+        {"はい", 0, true}, {"はい", 1, false}, {"네", 2, true},      {"예", 2, true},
+        {"是", 3, true},   {"是的", 4, true},  {"否", 3, false},     {"いいえ", 0, false},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(MeansYes(c.answer, CliText(CLI_YES_WORDS, c.language)), c.yes)
@@ -79,9 +80,15 @@ TEST(CliTexts, AMistypedCommandGetsTheNearestOne)
         std::string nearest;
     };
     const std::vector<Case> cases = {
-        {"favourites", "favorites"}, {"updte", "update"}, {"devcies", "devices"},
-        {"inf", "info"},             {"lo", "log"},       {"cat", "catalog"},
-        {"frobnicate", ""},          {"x", ""},           {"area", "areas"},
+        {"favourites", "favorites"},
+        {"updte", "update"},
+        {"devcies", "devices"},
+        {"inf", "info"},
+        {"lo", "log"},
+        {"cat", "catalog"},
+        {"frobnicate", ""},
+        {"x", ""},
+        {"area", "areas"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(NearestCommand(c.typed, commands), c.nearest) << c.typed;

@@ -18,20 +18,20 @@ TEST(DisplayWidth, CountsCellsNotBytesOrCodePoints)
     const std::vector<Case> cases = {
         {"", 0},
         {"model:", 6},
-        {"機種", 4},                     // kanji: wide
-        {"ゴルフ場データの日付", 20},    // kana and kanji
-        {"ｺﾞﾙﾌ", 4},                     // half-width katakana: narrow
-        {"ＡＢ", 4},                     // full-width Latin
-        {"골프장 데이터 날짜", 18},      // Hangul syllables wide, blanks narrow
-        {"球场数据日期：", 14},          // full-width colon
-        {"e\xCC\x81", 1},                // e and a combining acute accent
+        {"機種", 4},                      // kanji: wide
+        {"ゴルフ場データの日付", 20},     // kana and kanji
+        {"ｺﾞﾙﾌ", 4},                      // half-width katakana: narrow
+        {"ＡＢ", 4},                      // full-width Latin
+        {"골프장 데이터 날짜", 18},       // Hangul syllables wide, blanks narrow
+        {"球场数据日期：", 14},           // full-width colon
+        {"e\xCC\x81", 1},                 // e and a combining acute accent
         {"\xE1\x84\x80\xE1\x85\xA1", 2},  // Hangul jamo: initial wide, vowel joins it
-        {"○", 1},                        // ambiguous width: narrow outside CJK terminals
-        {"\xF0\x9F\x8F\x8C", 2},         // golfer emoji
-        {"\xFF", 1},                     // a stray byte shows as one replacement cell
-        {"\xE6\xA9", 2},                 // a cut-off sequence: one cell per byte
-        {"\xC0\xAF", 2},                 // an overlong form is no character
-        {"a\tb", 2},                     // control characters take no cell of their own
+        {"○", 1},                         // ambiguous width: narrow outside CJK terminals
+        {"\xF0\x9F\x8F\x8C", 2},          // golfer emoji
+        {"\xFF", 1},                      // a stray byte shows as one replacement cell
+        {"\xE6\xA9", 2},                  // a cut-off sequence: one cell per byte
+        {"\xC0\xAF", 2},                  // an overlong form is no character
+        {"a\tb", 2},                      // control characters take no cell of their own
     };
     for (const Case& c : cases) {
         EXPECT_EQ(DisplayWidth(c.text), c.cells) << c.text;

@@ -95,8 +95,8 @@ TEST_F(KiroCli, CtrlCDuringTheWriteKeepsTheBlocksWrittenAndEndsAsCancelled)
     EXPECT_LT(aborted, hid);
     EXPECT_LT(hid, failed);
     // Last, what the device holds now and what to do about it.
-    const std::size_t incomplete = result.err.find(
-        "The system data on the device is incomplete; run the update again.");
+    const std::size_t incomplete =
+        result.err.find("The system data on the device is incomplete; run the update again.");
     ASSERT_NE(incomplete, std::string::npos) << result.err;
     EXPECT_LT(failed, incomplete);
     EXPECT_EQ(Device().UpdateEndCount(), 0);

@@ -62,10 +62,7 @@ TEST_F(KiroCli, OnATerminalTheUpdateIsAskedForAndItsBarRedrawnInPlace)
     // The package comes first, so that the question can say how big it is; a no writes none
     // of it.
     const std::vector<Case> cases = {
-        {"n\n", 1},
-        {"\n", 1},
-        {"yeah\n", 1},
-        {"\x04", 1},  // end of input
+        {"n\n", 1},     {"\n", 1}, {"yeah\n", 1}, {"\x04", 1},  // end of input
         {" YES \n", 0},
     };
     for (const Case& c : cases) {
@@ -238,14 +235,13 @@ TEST_F(KiroCli, ExZeroShowsSevenSlotsAndTakesTheFirstArea)
     // naming none or the first goes on with the first.
     const nlohmann::json areas = Json(Kiro({"--json", "areas"}))["areas"];
     const std::string first = areas[0]["code"];
-    for (const Args& other :
-         std::vector<Args>{{"#2"}, {areas[1]["code"].get<std::string>()}}) {
+    for (const Args& other : std::vector<Args>{{"#2"}, {areas[1]["code"].get<std::string>()}}) {
         Args args = {"--yes", "update", "course"};
         args.insert(args.end(), other.begin(), other.end());
         const ChildResult refused = Kiro(args);
         EXPECT_EQ(refused.exitCode, 2) << refused.err;
-        EXPECT_TRUE(Contains(refused.err, "Model EX0 takes the course data of the first area (" +
-                                              first + ") only"))
+        EXPECT_TRUE(Contains(
+            refused.err, "Model EX0 takes the course data of the first area (" + first + ") only"))
             << refused.err;
     }
     EXPECT_EQ(CountRequests(m_service.RequestLog(), "md=4"), 0);

@@ -17,18 +17,30 @@ TEST(LanguageChoice, LocaleNamesTheLanguage)
         int language;
     };
     const std::vector<Case> cases = {
-        {"ja_JP.UTF-8", 0},       {"ja", 0},
-        {"JA_jp.eucJP", 0},       {"ko_KR.UTF-8", 2},
-        {"ko", 2},                {"zh_CN.UTF-8", 3},
-        {"zh_SG", 3},             {"zh_Hans", 3},
-        {"zh-Hans-HK", 3},        {"zh_TW.Big5", 4},
-        {"zh_HK.UTF-8", 4},       {"zh_Hant", 4},
-        {"zh_Hant_CN", 4},        {"zh_TW@modifier", 4},
-        {"zh", 1},                {"en_US.UTF-8", 1},
-        {"de_DE.UTF-8", 1},       {"C", 1},
-        {"POSIX", 1},             {"C.UTF-8", 1},
-        {"", 1},                  {"jam_JM", 1},  // Jamaican, not Japanese
-        {"kok_IN", 1},            {"zhx_CN", 1},
+        {"ja_JP.UTF-8", 0},
+        {"ja", 0},
+        {"JA_jp.eucJP", 0},
+        {"ko_KR.UTF-8", 2},
+        {"ko", 2},
+        {"zh_CN.UTF-8", 3},
+        {"zh_SG", 3},
+        {"zh_Hans", 3},
+        {"zh-Hans-HK", 3},
+        {"zh_TW.Big5", 4},
+        {"zh_HK.UTF-8", 4},
+        {"zh_Hant", 4},
+        {"zh_Hant_CN", 4},
+        {"zh_TW@modifier", 4},
+        {"zh", 1},
+        {"en_US.UTF-8", 1},
+        {"de_DE.UTF-8", 1},
+        {"C", 1},
+        {"POSIX", 1},
+        {"C.UTF-8", 1},
+        {"", 1},
+        {"jam_JM", 1},  // Jamaican, not Japanese
+        {"kok_IN", 1},
+        {"zhx_CN", 1},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(LanguageOfLocale(c.locale), c.language) << c.locale;
@@ -78,10 +90,21 @@ TEST(LanguageChoice, LangTakesAnIndexOrATag)
         std::optional<int> language;
     };
     const std::vector<Case> cases = {
-        {"0", 0},       {"4", 4},         {"ja", 0},      {"en", 1},
-        {"ko", 2},      {"zh-CN", 3},     {"zh-TW", 4},   {"ZH-tw", 4},
-        {"zh_CN", 3},   {"5", std::nullopt}, {"-1", std::nullopt}, {"01", std::nullopt},
-        {"", std::nullopt}, {"zh", std::nullopt}, {"english", std::nullopt},
+        {"0", 0},
+        {"4", 4},
+        {"ja", 0},
+        {"en", 1},
+        {"ko", 2},
+        {"zh-CN", 3},
+        {"zh-TW", 4},
+        {"ZH-tw", 4},
+        {"zh_CN", 3},
+        {"5", std::nullopt},
+        {"-1", std::nullopt},
+        {"01", std::nullopt},
+        {"", std::nullopt},
+        {"zh", std::nullopt},
+        {"english", std::nullopt},
         {"zh-HK", std::nullopt},
     };
     for (const Case& c : cases) {
