@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "bench_device.h"
+#include "bench_images.h"
 #include "device_memory_map.h"
 #include "reply_frames.h"
 #include "service/curl_http_client.h"
@@ -33,21 +34,6 @@ std::size_t HeapInUse()
     return info.uordblks + info.hblkhd;
 }
 
-// Course-data-like images: a head, then bytes that Deflate halves or so.
-std::vector<std::uint8_t> EntryImage(std::uint32_t address, std::size_t length, std::uint32_t seed)
-{
-    std::vector<std::uint8_t> image(length);
-    std::uint32_t state = seed * 2654435761u + 1;
-    for (std::size_t i = 0; i < length; ++i) {
-        state ^= state << 13;
-        state ^= state >> 17;
-        state ^= state << 5;
-        image[i] = static_cast<std::uint8_t>('0' + (state & 0x0F));
-    }
-    emu::PutEntryHead(image.data(), address);
-    return image;
-}
-
 const std::string& Package()
 {
     static const std::string package = [] {
@@ -59,7 +45,7 @@ const std::string& Package()
             const std::size_t length =
                 i + 1 < ENTRY_COUNT ? entryBytes : PACKAGE_BYTES - entryBytes * i;
             writer.Add("entry" + std::to_string(i),
-                       EntryImage(address, length, static_cast<std::uint32_t>(i)));
+                       CourseLikeImage(address, length, static_cast<std::uint32_t>(i)));
         }
         return writer.Finish().value_or(std::string());
     }();

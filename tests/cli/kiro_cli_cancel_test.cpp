@@ -17,29 +17,31 @@ TEST_F(KiroCli, CtrlCDuringTheDownloadWritesNothing)
     EXPECT_EQ(Device().UpdateEndCount(), 0);
 }
 
-// A service that sends the head and one chunk, then nothing for ten minutes.
-emu::ServiceOptions Stalling()
-{
-    emu::ServiceOptions stalling = SmallPackages();
-    stalling.slowPieceBytes = 7 + 1024 + 100;
-    stalling.slowPause = std::chrono::minutes(10);
-    return stalling;
-}
+// An update against a service that sends the head and one chunk, then nothing for ten
+// minutes.
+class StalledDownload : public KiroCli {
+protected:
+    void SetUp() override
+    {
+        KiroCli::SetUp();
+        ASSERT_TRUE(m_stalled.Start(0));
+        m_stalled.SetFault(emu::FaultMode::SlowBody);
+        m_options.env["KIRO_UPDATE_URL"] = m_stalled.BaseUrl();
+        m_options.timeout = std::chrono::seconds(20);
+    }
+    void TearDown() override { m_stalled.Stop(); }
+
+    emu::ServiceEmulator m_stalled{StallingService()};
+    ChildOptions m_options;
+};
 
 // The read waiting for bytes ends with the cancel: the download's cancelled path, never the
 // network failure that the stall limit would give a minute later.
-TEST_F(KiroCli, CtrlCOnceEndsAStalledDownloadAsCancelled)
+TEST_F(StalledDownload, CtrlCOnceEndsItAsCancelled)
 {
-    emu::ServiceEmulator service(Stalling());
-    ASSERT_TRUE(service.Start(0));
-    service.SetFault(emu::FaultMode::SlowBody);
-
-    ChildOptions options;
-    options.env["KIRO_UPDATE_URL"] = service.BaseUrl();
-    options.interruptWhen = {[](const std::string& err) { return Contains(err, "Download "); }};
-    options.timeout = std::chrono::seconds(20);
+    m_options.interruptWhen = {[](const std::string& err) { return Contains(err, "Download "); }};
     const auto start = std::chrono::steady_clock::now();
-    const ChildResult result = Kiro({"--yes", "update", "system"}, options);
+    const ChildResult result = Kiro({"--yes", "update", "system"}, m_options);
     const auto took = std::chrono::steady_clock::now() - start;
 
     EXPECT_EQ(result.exitCode, 130) << result.err;
@@ -49,27 +51,18 @@ TEST_F(KiroCli, CtrlCOnceEndsAStalledDownloadAsCancelled)
     // Far below the stall limit; the margin is for a loaded machine, not a speed figure.
     EXPECT_LT(took, std::chrono::seconds(10));
     EXPECT_EQ(Device().DataReportsReceived(), 0);
-    service.Stop();
 }
 
 // A second Ctrl-C ends the tool at once, whatever the first one is waiting for.
-TEST_F(KiroCli, CtrlCTwiceEndsAStalledDownloadAtOnce)
+TEST_F(StalledDownload, CtrlCTwiceEndsItAtOnce)
 {
-    emu::ServiceEmulator service(Stalling());
-    ASSERT_TRUE(service.Start(0));
-    service.SetFault(emu::FaultMode::SlowBody);
-
-    ChildOptions options;
-    options.env["KIRO_UPDATE_URL"] = service.BaseUrl();
-    options.interruptWhen = {
+    m_options.interruptWhen = {
         [](const std::string& err) { return Contains(err, "Download "); },
         [](const std::string& err) { return Contains(err, "Ctrl-C again"); },
     };
-    options.timeout = std::chrono::seconds(20);
-    const ChildResult result = Kiro({"--yes", "update", "system"}, options);
+    const ChildResult result = Kiro({"--yes", "update", "system"}, m_options);
     EXPECT_EQ(result.exitCode, 130) << result.err;
     EXPECT_EQ(Device().DataReportsReceived(), 0);
-    service.Stop();
 }
 
 TEST_F(KiroCli, CtrlCDuringTheWriteKeepsTheBlocksWrittenAndEndsAsCancelled)

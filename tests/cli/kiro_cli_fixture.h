@@ -4,6 +4,7 @@
 // emulated service over real HTTP on 127.0.0.1.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -31,6 +32,15 @@ inline emu::ServiceOptions SmallPackages()
     emu::ServiceOptions options;
     options.packageBytes = 256u << 10;
     return options;
+}
+
+// Sends the head of a reply and one chunk, then nothing for ten minutes.
+inline emu::ServiceOptions StallingService()
+{
+    emu::ServiceOptions stalling = SmallPackages();
+    stalling.slowPieceBytes = 7 + 1024 + 100;
+    stalling.slowPause = std::chrono::minutes(10);
+    return stalling;
 }
 
 inline bool Contains(const std::string& text, const std::string& part)

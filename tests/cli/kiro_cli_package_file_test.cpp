@@ -26,10 +26,7 @@ protected:
 TEST_P(PackageFileTest, LeavesNothingInTheCacheFolder)
 {
     const EndCase& c = GetParam();
-    emu::ServiceOptions stalling = SmallPackages();
-    stalling.slowPieceBytes = 7 + 1024 + 100;
-    stalling.slowPause = std::chrono::minutes(10);
-    emu::ServiceEmulator service(c.kill || c.interrupt ? stalling : SmallPackages());
+    emu::ServiceEmulator service(c.kill || c.interrupt ? StallingService() : SmallPackages());
     ASSERT_TRUE(service.Start(0));
     service.SetFault(c.fault);
     fs::create_directories(Cache());

@@ -71,7 +71,7 @@ protected:
 // 0: refused before the device is opened, with the package never held in memory.
 TEST_F(PackageFaultTest, TheServicesBombIsRefusedBeforeAnyBlock)
 {
-    const Bytes bomb = test::BuildZipBomb(0xD0000000, std::uint64_t{1} << 30);
+    const Bytes bomb = emu::BuildZipBomb(0xD0000000, std::uint64_t{1} << 30);
     emu::ServiceEmulator service;
     ASSERT_TRUE(service.Start(0));
     service.SetRawReply(MD_SYSTEM_PACKAGE,
