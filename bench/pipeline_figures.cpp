@@ -133,36 +133,39 @@ double WriteStageSeconds(CHidDeviceList& devices, IClock& clock, const CPackageB
 void PrintPaced(const fs::path& folder)
 {
     const std::chrono::microseconds pause{1000};
-    const double pauseMs = MeasuredPauseMs(pause);
-    std::printf("Device paced at 1 ms per report (a pause measured here at %.3f ms)\n", pauseMs);
-    std::printf("  %-30s %10s %12s %7s %14s %7s\n", "stage", "measured", "67/66 x 1 ms", "ratio",
-                "x measured", "ratio");
+    std::printf(
+        "Device paced at 1 ms per report; its pause as measured here just before each "
+        "stage\n");
+    std::printf("  %-30s %10s %12s %7s %18s %7s\n", "stage", "measured", "67/66 x 1 ms", "ratio",
+                "x measured pause", "ratio");
 
     PacedDevice device(pause);
     CPackageBuffer package(folder);
     FillPackage(package, OneEntryPackage(PACED_WRITE_BLOCKS * 4096));
     CSteadyClock clock;
+    double pauseMs = MeasuredPauseMs(pause);
     const double write = WriteStageSeconds(device.Devices(), clock, package);
     const double writeReports = PACED_WRITE_BLOCKS * WRITE_REPORTS_PER_BLOCK;
     const double writeNominal = writeReports * 1e-3 + ENTRY_WAITS_SECONDS;
     const double writePaced = writeReports * pauseMs * 1e-3 + ENTRY_WAITS_SECONDS;
-    std::printf("  %-30s %8.3f s %10.3f s %7.3f %12.3f s %7.3f\n",
+    std::printf("  %-30s %8.3f s %10.3f s %7.3f %9.3f s (%.3f) %7.3f\n",
                 "write, 64 blocks (+0.2 s waits)", write, writeNominal, write / writeNominal,
-                writePaced, write / writePaced);
+                writePaced, pauseMs, write / writePaced);
 
     std::vector<std::uint8_t> log(emu::LOG_SIZE);
     const CLogReadJob job{device.Devices(), LogBytes(log.data(), LOG_SIZE)};
     const CancelFlag cancel{0};
     NoProgress progress;
     SilentAlerts alerts;
+    pauseMs = MeasuredPauseMs(pause);
     const auto start = Clock::now();
     LogReadThread(job, cancel, progress, alerts);
     const double read = Seconds(Clock::now() - start);
     const double readReports = LOG_BLOCKS * READ_REPORTS_PER_BLOCK;
     const double readNominal = readReports * 1e-3;
     const double readPaced = readReports * pauseMs * 1e-3;
-    std::printf("  %-30s %8.3f s %10.3f s %7.3f %12.3f s %7.3f\n", "log read, 16 blocks", read,
-                readNominal, read / readNominal, readPaced, read / readPaced);
+    std::printf("  %-30s %8.3f s %10.3f s %7.3f %9.3f s (%.3f) %7.3f\n", "log read, 16 blocks",
+                read, readNominal, read / readNominal, readPaced, pauseMs, read / readPaced);
 }
 
 double ThreadCpuSeconds()
@@ -231,7 +234,7 @@ double CheckSeconds(const CPackageBuffer& package)
 void PrintPackages(emu::ServiceEmulator& service, const Env& env, const fs::path& folder)
 {
     std::printf("\nPackages of one entry (the largest entry is the whole package)\n");
-    std::printf("  %-7s %9s %9s %7s  %9s %9s %7s  %10s %9s %7s\n", "size", "download", "curl -o",
+    std::printf("  %-7s %9s %9s %7s  %9s %9s %7s  %10s %9s %7s\n", "image", "download", "curl -o",
                 "speed", "check", "unzip -t", "speed", "update", "ZIP", "peak/");
     std::printf("  %-7s %9s %9s %7s  %9s %9s %7s  %10s %9s %7s\n", "", "", "FILE", "ratio", "", "",
                 "ratio", "peak RSS", "", "package");
