@@ -1,0 +1,167 @@
+// What the tool says when the service cannot be asked, and what works without it.
+#include "kiro_cli_fixture.h"
+
+namespace kiro::cli_test {
+namespace {
+
+// No proxy may stand between the tool and the host a case names.
+ChildOptions Direct(const std::string& url)
+{
+    ChildOptions options;
+    options.env["KIRO_UPDATE_URL"] = url;
+    for (const char* proxy :
+         {"http_proxy", "HTTP_PROXY", "https_proxy", "HTTPS_PROXY", "all_proxy", "ALL_PROXY"}) {
+        options.env[proxy] = "";
+    }
+    return options;
+}
+
+// The line under text 16, or empty.
+std::string CauseLine(const std::string& err)
+{
+    const std::size_t text = err.find("Server connection error\n");
+    if (text == std::string::npos) {
+        return {};
+    }
+    const std::size_t start = text + std::string("Server connection error\n").size();
+    return err.substr(start, err.find('\n', start) - start);
+}
+
+class KiroCliServiceDown : public KiroCli {
+protected:
+    // A port that refuses: the fixture's service, stopped.
+    std::string RefusingUrl()
+    {
+        const std::string url = m_service.BaseUrl();
+        m_service.Stop();
+        return url;
+    }
+};
+
+TEST_F(KiroCliServiceDown, TheCauseIsNamedUnderServerConnectionError)
+{
+    const std::string port = std::to_string(m_service.Port());
+    const std::string refusing = RefusingUrl();
+    struct Case {
+        std::string url;
+        std::string host;
+        std::string reason;  // a part of libcurl's words, or of ours
+    };
+    const std::vector<Case> cases = {
+        {refusing, "127.0.0.1:" + port, "onnect"},
+        {"http://nosuch.invalid", "nosuch.invalid", "resolve"},
+        {"https://user:secret@nosuch.invalid:8443/", "nosuch.invalid:8443", "resolve"},
+    };
+    for (const Case& c : cases) {
+        const ChildResult result = Kiro({"check"}, Direct(c.url));
+        EXPECT_EQ(result.exitCode, 1) << result.err;
+        const std::string cause = CauseLine(result.err);
+        EXPECT_EQ(cause.rfind("update host " + c.host + ": ", 0), 0u) << result.err;
+        EXPECT_TRUE(Contains(cause, c.reason)) << cause;
+        EXPECT_FALSE(Contains(result.err, "secret")) << result.err;
+    }
+}
+
+TEST_F(KiroCli, AnHtmlPageOrAStrangeReplyIsNamedWithItsStatus)
+{
+    m_service.SetFault(emu::FaultMode::HtmlErrorPage);
+    const ChildResult html = Kiro({"areas"});
+    EXPECT_EQ(html.exitCode, 1);
+    EXPECT_EQ(CauseLine(html.err), "update host 127.0.0.1:" + std::to_string(m_service.Port()) +
+                                       ": HTTP status 500, an HTML page instead of the "
+                                       "service's reply")
+        << html.err;
+
+    m_service.SetFault(emu::FaultMode::WrongMagic);
+    EXPECT_TRUE(Contains(CauseLine(Kiro({"check"}).err),
+                         ": HTTP status 200, a reply that is not the service's"));
+
+    // In the chosen language, with the host and libcurl's reason as they are.
+    m_service.SetFault(emu::FaultMode::HtmlErrorPage);
+    const ChildResult ja = Kiro({"--lang", "ja", "check"});
+    EXPECT_TRUE(Contains(ja.err, "サーバー接続エラー\n更新サーバー 127.0.0.1:")) << ja.err;
+    EXPECT_TRUE(Contains(ja.err, "HTTP ステータス 500")) << ja.err;
+}
+
+TEST_F(KiroCli, TheUpdateUrlSettingIsCheckedBeforeAnyRequest)
+{
+    for (const std::string& bad : std::vector<std::string>{
+             "ftp://example.org", "update.parvela.example", "https://", "file:///etc/passwd"}) {
+        const ChildResult result = Kiro({"check"}, Direct(bad));
+        EXPECT_EQ(result.exitCode, 2) << bad << ": " << result.err;
+        EXPECT_TRUE(Contains(result.err, "KIRO_UPDATE_URL")) << result.err;
+        EXPECT_TRUE(Contains(result.err, bad)) << result.err;
+    }
+    // Empty means the default host, which this machine cannot reach.
+    const ChildResult empty = Kiro({"check"}, Direct(""));
+    EXPECT_EQ(empty.exitCode, 1) << empty.err;
+    EXPECT_EQ(CauseLine(empty.err).rfind("update host update.parvela.example: ", 0), 0u)
+        << empty.err;
+    EXPECT_TRUE(m_service.RequestLog().empty());
+}
+
+TEST_F(KiroCli, FailuresUnderJsonPrintOneErrorObject)
+{
+    const ChildResult result = Kiro({"--json", "areas"}, Direct("http://nosuch.invalid"));
+    EXPECT_EQ(result.exitCode, 1);
+    const nlohmann::json failed = Json(result);
+    ASSERT_TRUE(failed.contains("error")) << result.out;
+    EXPECT_EQ(failed["error"]["exit"], 1);
+    const nlohmann::json& messages = failed["error"]["messages"];
+    ASSERT_EQ(messages.size(), 2u) << failed.dump();
+    EXPECT_EQ(messages[0], "Server connection error");
+    EXPECT_TRUE(Contains(messages[1], "nosuch.invalid")) << failed.dump();
+
+    DetachAll();
+    for (const Args& args : std::vector<Args>{{"--json", "info"}, {"devices", "--json"}}) {
+        const ChildResult none = Kiro(args);
+        EXPECT_EQ(none.exitCode, 3);
+        const nlohmann::json object = Json(none);
+        if (args[0] == "devices") {
+            EXPECT_EQ(object["count"], 0);  // the listing itself is the answer
+            continue;
+        }
+        EXPECT_EQ(object, nlohmann::json::parse(
+                              R"({"error": {"messages": ["No device connected."], "exit": 3}})"));
+    }
+}
+
+TEST_F(KiroCliServiceDown, DeviceCommandsAndTheFavouritesListDoWithoutTheService)
+{
+    const ChildOptions down = Direct(RefusingUrl());
+    const ChildResult info = Kiro({"info"}, down);
+    EXPECT_EQ(info.exitCode, 0) << info.err;
+    EXPECT_TRUE(Contains(info.out, "170401")) << info.out;
+
+    const fs::path file = m_dir.Path() / "offline.kvt";
+    const ChildResult log = Kiro({"log", "save", file.string()}, down);
+    EXPECT_EQ(log.exitCode, 0) << log.err;
+    EXPECT_EQ(fs::file_size(file), 65536u);
+
+    EXPECT_EQ(Kiro({"devices"}, down).exitCode, 0);
+
+    // The favourites: GCIDs without names, and why.
+    const auto& course = m_service.GetCatalogue()->Courses().at(0);
+    Device().SetFavorite(1, {course.n, course.s, course.g, course.stamp});
+    const ChildResult listed = Kiro({"favorites"}, down);
+    EXPECT_EQ(listed.exitCode, 0) << listed.err;
+    EXPECT_TRUE(Contains(listed.out, GcidText(course.n, course.s, course.g))) << listed.out;
+    EXPECT_TRUE(Contains(listed.err, "Server connection error")) << listed.err;
+    EXPECT_TRUE(Contains(listed.err, "Course names are left out")) << listed.err;
+    const nlohmann::json json = Json(Kiro({"--json", "favorites"}, down));
+    EXPECT_EQ(json["names"], false);
+    EXPECT_EQ(json["slots"][0]["gcid"], GcidText(course.n, course.s, course.g));
+    EXPECT_FALSE(json["slots"][0].contains("name"));
+
+    // What needs the service still fails, and says so.
+    for (const Args& args : std::vector<Args>{{"check"},
+                                              {"areas"},
+                                              {"catalog"},
+                                              {"--yes", "favorites", "update"},
+                                              {"--yes", "update", "system"}}) {
+        EXPECT_EQ(Kiro(args, down).exitCode, 1) << args.back();
+    }
+}
+
+}  // namespace
+}  // namespace kiro::cli_test
