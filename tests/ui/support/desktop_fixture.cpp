@@ -29,6 +29,35 @@ bool WaitFor(const std::function<bool()>& done, int timeoutMs)
     return QTest::qWaitFor(done, timeoutMs);
 }
 
+void AnswerLanguageDialog(std::vector<int> picks, bool escape,
+                          std::function<void(QDialog&)> beforeClose)
+{
+    auto* timer = new QTimer(qApp);
+    timer->setInterval(5);
+    QObject::connect(timer, &QTimer::timeout, timer, [timer, picks, escape, beforeClose] {
+        auto* dialog = qobject_cast<CLangDlg*>(QApplication::activeModalWidget());
+        if (dialog == nullptr) {
+            return;
+        }
+        timer->stop();
+        timer->deleteLater();
+        auto* list = dialog->findChild<QComboBox*>(QStringLiteral("languageList"));
+        for (const int pick : picks) {
+            list->setCurrentIndex(pick);
+        }
+        if (beforeClose) {
+            beforeClose(*dialog);
+        }
+        if (escape) {
+            QTest::keyClick(dialog, Qt::Key_Escape);
+        } else {
+            QTest::mouseClick(dialog->findChild<QPushButton*>(QStringLiteral("okButton")),
+                              Qt::LeftButton);
+        }
+    });
+    timer->start();
+}
+
 CDesktopFixture::CDesktopFixture(emu::ServiceOptions options)
     : m_service(options), m_http(CHttpTimeouts{std::chrono::seconds(5), std::chrono::seconds(5)})
 {
@@ -66,35 +95,6 @@ void CDesktopFixture::Detach(const std::string& name)
 emu::EmulatedDevice& CDesktopFixture::Device(const std::string& name)
 {
     return *m_devices.at(name);
-}
-
-void CDesktopFixture::AnswerLanguageDialog(std::vector<int> picks, bool escape,
-                                           std::function<void(QDialog&)> beforeClose)
-{
-    auto* timer = new QTimer(qApp);
-    timer->setInterval(5);
-    QObject::connect(timer, &QTimer::timeout, timer, [timer, picks, escape, beforeClose] {
-        auto* dialog = qobject_cast<CLangDlg*>(QApplication::activeModalWidget());
-        if (dialog == nullptr) {
-            return;
-        }
-        timer->stop();
-        timer->deleteLater();
-        auto* list = dialog->findChild<QComboBox*>(QStringLiteral("languageList"));
-        for (const int pick : picks) {
-            list->setCurrentIndex(pick);
-        }
-        if (beforeClose) {
-            beforeClose(*dialog);
-        }
-        if (escape) {
-            QTest::keyClick(dialog, Qt::Key_Escape);
-        } else {
-            QTest::mouseClick(dialog->findChild<QPushButton*>(QStringLiteral("okButton")),
-                              Qt::LeftButton);
-        }
-    });
-    timer->start();
 }
 
 bool CDesktopFixture::Start(int language, std::function<void(QDialog&)> beforeClose)

@@ -31,6 +31,11 @@ emu::ServiceOptions SmallPackages();
 // Waits in the event loop until done() holds or the time is up; true when it held.
 bool WaitFor(const std::function<bool()>& done, int timeoutMs = 10'000);
 
+// The language dialog, when it comes up, gets each pick in turn, is handed to beforeClose,
+// and is then closed with OK, or with Escape.
+void AnswerLanguageDialog(std::vector<int> picks, bool escape = false,
+                          std::function<void(QDialog&)> beforeClose = {});
+
 class CDesktopFixture {
 public:
     static constexpr char WEB_JP[] = "http://jp.kiro.test";
@@ -56,10 +61,11 @@ public:
     CRecordingPromptService& Prompts() { return m_prompts; }
     const CSettings& Settings() const { return m_settings; }
 
-    // The language dialog, when it comes up, gets each pick in turn, is handed to
-    // beforeClose, and is then closed with OK, or with Escape.
     void AnswerLanguageDialog(std::vector<int> picks, bool escape = false,
-                              std::function<void(QDialog&)> beforeClose = {});
+                              std::function<void(QDialog&)> beforeClose = {})
+    {
+        test::AnswerLanguageDialog(std::move(picks), escape, std::move(beforeClose));
+    }
     // Answers the dialog with the language, then runs start-up.
     bool Start(int language = 1, std::function<void(QDialog&)> beforeClose = {});
     // Runs start-up; the language dialog's answer must have been arranged.
