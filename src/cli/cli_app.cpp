@@ -33,7 +33,8 @@ constexpr const char* kSettingsHelp = R"(Options for every command, before or af
   --version      the tool's version
 
 JSON keys, by command:
-  devices     count, paths
+  devices     count, paths, refused: path, reason (matching devices that cannot be opened),
+              hint
   info        path, model, service_code, system_version, course_data_date
   check       tool_version, latest_tool_version, latest_system_version, outdated
   areas       areas: index, code, name
@@ -42,6 +43,7 @@ JSON keys, by command:
   favorites   model, names, slots: slot, filled, gcid, name, needs_update
   update      update (course, system or favorites), written, area or slots
   log save    file, bytes
+  doctor      passed, checks: id, check, result (pass, fail or skip), detail, fix
 
 Settings (environment variables):
   KIRO_UPDATE_URL    update host: scheme (http or https), host and optional port; the tool
@@ -55,8 +57,8 @@ Exit codes: 0 success, 1 the operation failed or the question was declined, 2 us
 3 no device, more than one, or (update) one that does not identify itself as a Kiro, 4 the
 tool is outdated, 130 cancelled (Ctrl-C; a second Ctrl-C ends the tool at once).)";
 
-const std::vector<std::string> kCommands = {"devices", "info",      "check",   "areas",
-                                            "update",  "favorites", "catalog", "log"};
+const std::vector<std::string> kCommands = {"devices",   "info",    "check", "areas", "update",
+                                            "favorites", "catalog", "log",   "doctor"};
 
 struct CParsed {
     CGlobalOptions options;
@@ -209,6 +211,12 @@ int RunCli(int argc, char** argv)
     save->add_flag("--force,-f", force, "replace FILE if it exists");
     save->callback(
         [&] { parsed.run = [&](CCliSession& s) { return RunLogSave(s, file, force); }; });
+
+    auto* doctor = app.add_subcommand(
+        "doctor",
+        "check device access and the update host: every check with pass or fail, and the fix "
+        "for each fail");
+    doctor->callback([&] { parsed.run = RunDoctor; });
 
     if (!look.help && !look.command) {
         std::cerr << app.help();

@@ -3,6 +3,7 @@
 #include "cli/chosen_device_transport.h"
 #include "cli/exit_codes.h"
 #include "cli/json_output.h"
+#include "doctor/access_hint.h"
 #include "main_screen/main_screen_rules.h"
 #include "service/curl_http_client.h"
 #include "shell/text_ids.h"
@@ -42,6 +43,14 @@ CCliSession::CCliSession(const CGlobalOptions& options)
       m_doc(CDocLinks{m_devices, m_alerts, *m_http, m_settings, m_texts.m_nLanguage})
 {
     m_texts.m_nLanguage = options.language;
+}
+
+std::string CCliSession::AccessHint() const
+{
+    if (m_devices.Refused().empty()) {
+        return {};
+    }
+    return kiro::AccessHint(m_devices.Refused(), FindDeviceRule(UdevRuleFolders()));
 }
 
 std::string CCliSession::Text(int id) const
@@ -90,6 +99,9 @@ int CCliSession::RequireOneDevice()
     }
     Tell(m_options.device.empty() ? Message(CLI_NO_DEVICE)
                                   : Message(CLI_NO_DEVICE_AT_PATH, {m_options.device}));
+    if (const std::string hint = AccessHint(); !hint.empty()) {
+        Tell(hint);
+    }
     return EXIT_DEVICE;
 }
 

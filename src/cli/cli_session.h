@@ -59,6 +59,9 @@ public:
     // 0 when exactly one device is attached (the one --device names, when given); otherwise
     // prints why and returns EXIT_DEVICE.
     int RequireOneDevice();
+    // After a search: what to do about the device's interfaces that could not be opened,
+    // empty when there were none.
+    std::string AccessHint() const;
     // Reads identity and course-data date; on failure the device's own text is already
     // shown, then text 8, and the result is EXIT_FAILED.
     int ReadDevice();

@@ -6,6 +6,7 @@
 #include "cli/plain_text.h"
 #include "cli/terminal.h"
 #include "common/wide_text.h"
+#include "doctor/access_hint.h"
 
 namespace kiro::cli {
 
@@ -13,17 +14,26 @@ int RunDevices(CCliSession& session)
 {
     CHidDeviceList& devices = session.Devices();
     const int count = devices.FindDevices();
+    const std::string hint = session.AccessHint();
     if (session.Options().json) {
         nlohmann::json paths = nlohmann::json::array();
         for (int i = 0; i < count; ++i) {
             paths.push_back(devices.GetPath(i));
         }
-        session.PrintResult({{"count", count}, {"paths", paths}});
+        nlohmann::json refused = nlohmann::json::array();
+        for (const CRefusedInterface& item : devices.Refused()) {
+            refused.push_back({{"path", item.path}, {"reason", ProbeStatusText(item.status)}});
+        }
+        session.PrintResult(
+            {{"count", count}, {"paths", paths}, {"refused", refused}, {"hint", hint}});
     } else {
         PrintOut(count == 1 ? session.Message(CLI_DEVICE_COUNT_ONE)
                             : session.Message(CLI_DEVICE_COUNT, {std::to_string(count)}));
         for (int i = 0; i < count; ++i) {
             PrintOut("  " + PlainText(devices.GetPath(i)));
+        }
+        if (!hint.empty()) {
+            session.Tell(hint);
         }
     }
     // As for every command that needs a device: none is a device problem for a script.

@@ -20,5 +20,6 @@ int RunFavoritesUpdate(CCliSession& session, const std::vector<std::string>& ass
                        bool force);
 int RunCatalog(CCliSession& session, const std::vector<std::string>& keys);
 int RunLogSave(CCliSession& session, const std::string& file, bool force);
+int RunDoctor(CCliSession& session);
 
 }  // namespace kiro::cli

@@ -29,10 +29,10 @@ IHidTransport* CCompositeTransport::OwnerOf(const std::string& path) const
     return found == m_owners.end() ? nullptr : found->second;
 }
 
-std::optional<CHidIds> CCompositeTransport::Probe(const std::string& path)
+CHidProbe CCompositeTransport::Probe(const std::string& path)
 {
     IHidTransport* const owner = OwnerOf(path);
-    return owner == nullptr ? std::nullopt : owner->Probe(path);
+    return owner == nullptr ? CHidProbe{EProbeStatus::Gone, std::nullopt} : owner->Probe(path);
 }
 
 std::unique_ptr<IHidConnection> CCompositeTransport::Open(const std::string& path)

@@ -4,6 +4,7 @@
 #include <system_error>
 #include <utility>
 
+#include "device/probe_status.h"
 #include "device/unix_socket.h"
 
 namespace kiro {
@@ -74,13 +75,16 @@ std::vector<std::string> CEmulatedTransport::EnumeratePaths()
     return paths;
 }
 
-std::optional<CHidIds> CEmulatedTransport::Probe(const std::string& path)
+CHidProbe CEmulatedTransport::Probe(const std::string& path)
 {
-    CUnixSocket socket = CUnixSocket::Connect(path);
+    int error = 0;
+    CUnixSocket socket = CUnixSocket::Connect(path, &error);
     if (!socket.IsValid()) {
-        return std::nullopt;
+        // A socket file says nothing of the device behind it before the connection.
+        return {ProbeStatusOf(error), std::nullopt};
     }
-    return ReceiveIds(socket, m_timeout);
+    const std::optional<CHidIds> ids = ReceiveIds(socket, m_timeout);
+    return {ids ? EProbeStatus::Opened : EProbeStatus::Failed, ids};
 }
 
 std::unique_ptr<IHidConnection> CEmulatedTransport::Open(const std::string& path)

@@ -18,7 +18,7 @@ public:
         std::chrono::milliseconds reportTimeout = std::chrono::milliseconds(IO_TIMEOUT_MS));
 
     std::vector<std::string> EnumeratePaths() override;
-    std::optional<CHidIds> Probe(const std::string& path) override;
+    CHidProbe Probe(const std::string& path) override;
     std::unique_ptr<IHidConnection> Open(const std::string& path) override;
 
 private:

@@ -13,25 +13,38 @@ const std::string& CHidDeviceList::GetPath(int index) const
     return m_arrPaths[static_cast<std::size_t>(index)];
 }
 
-std::optional<CHidIds> CHidDeviceList::OpenInterface(const std::string& path)
+CHidProbe CHidDeviceList::ProbeInterface(const std::string& path)
 {
     m_strScratchPath = path;
     return m_transport.Probe(path);
 }
 
+std::optional<CHidIds> CHidDeviceList::OpenInterface(const std::string& path)
+{
+    const CHidProbe probe = ProbeInterface(path);
+    return probe.Opened() ? probe.ids : std::nullopt;
+}
+
 int CHidDeviceList::FindDevices()
 {
+    constexpr CHidIds device{VENDOR_ID, PRODUCT_ID};
     m_nCount = 0;
+    m_refused.clear();
     // One snapshot for the whole search, so that an interface coming or going meanwhile
     // cannot shift the indexes under it.
     for (const std::string& path : m_transport.EnumeratePaths()) {
         if (m_nCount == MAX_DEVICES) {
             break;
         }
-        const std::optional<CHidIds> ids = OpenInterface(path);
-        if (ids && ids->vendorId == VENDOR_ID && ids->productId == PRODUCT_ID) {
+        const CHidProbe probe = ProbeInterface(path);
+        if (probe.ids != device) {
+            continue;
+        }
+        if (probe.Opened()) {
             m_arrPaths[static_cast<std::size_t>(m_nCount)] = m_strScratchPath;
             ++m_nCount;
+        } else {
+            m_refused.push_back({m_strScratchPath, probe.status});
         }
     }
     return m_nCount;

@@ -3,10 +3,17 @@
 #include <array>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "device/hid_transport.h"
 
 namespace kiro {
+
+// An interface with the device's ids that the last search could not open.
+struct CRefusedInterface {
+    std::string path;
+    EProbeStatus status = EProbeStatus::Failed;
+};
 
 // The matching devices (vendor 1155, product 22352) among the interfaces of a transport.
 // One list lives for the whole run; device operations open path 0.
@@ -26,16 +33,22 @@ public:
     // Empty for an index that was never filled or lies outside 0 .. MAX_DEVICES - 1.
     const std::string& GetPath(int index) const;
     IHidTransport& Transport() const { return m_transport; }
+    // The matching interfaces that the last search found but could not open. They do not
+    // count as devices; they are what a user must be told how to fix.
+    const std::vector<CRefusedInterface>& Refused() const { return m_refused; }
 
     // Probes one interface and remembers its path as the one probed last: its ids, or
     // nullopt when it cannot be opened or its ids cannot be read.
     std::optional<CHidIds> OpenInterface(const std::string& path);
+    // As OpenInterface, with the reason when it cannot be opened.
+    CHidProbe ProbeInterface(const std::string& path);
 
 private:
     IHidTransport& m_transport;
     int m_nCount = 0;
     std::array<std::string, MAX_DEVICES> m_arrPaths{};
     std::string m_strScratchPath;
+    std::vector<CRefusedInterface> m_refused;
 };
 
 }  // namespace kiro

@@ -22,6 +22,26 @@ using HidReport = std::array<std::uint8_t, REPORT_SIZE>;
 struct CHidIds {
     std::uint16_t vendorId = 0;
     std::uint16_t productId = 0;
+
+    bool operator==(const CHidIds&) const = default;
+};
+
+// What opening an interface for its ids came to.
+enum class EProbeStatus {
+    Opened,            // opened; its ids were read from it
+    PermissionDenied,  // the user may not open it (EACCES, EPERM)
+    Busy,              // another program holds it exclusively
+    Gone,              // it went away since it was listed
+    Failed,            // it opened but gave no ids, or failed for another reason
+};
+
+struct CHidProbe {
+    EProbeStatus status = EProbeStatus::Failed;
+    // Read from the interface when it opened; otherwise what the listing said without
+    // opening it (hidraw's sysfs entry), or nullopt where the listing cannot know.
+    std::optional<CHidIds> ids;
+
+    bool Opened() const { return status == EProbeStatus::Opened; }
 };
 
 // An open interface. Every call waits at most the transport's report time-out.
@@ -45,9 +65,8 @@ public:
     // The interfaces present now, in enumeration order; empty when there are none or they
     // cannot be listed.
     virtual std::vector<std::string> EnumeratePaths() = 0;
-    // Opens the interface just long enough to read its ids. nullopt when it cannot be
-    // opened or its ids cannot be read.
-    virtual std::optional<CHidIds> Probe(const std::string& path) = 0;
+    // Opens the interface just long enough to read its ids, and says why when it cannot.
+    virtual CHidProbe Probe(const std::string& path) = 0;
     // nullptr when the interface cannot be opened.
     virtual std::unique_ptr<IHidConnection> Open(const std::string& path) = 0;
 };

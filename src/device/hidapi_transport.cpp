@@ -1,8 +1,13 @@
 #include "device/hidapi_transport.h"
 
+#include <fcntl.h>
 #include <hidapi/hidapi.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <utility>
+
+#include "device/probe_status.h"
 
 namespace kiro {
 
@@ -56,27 +61,44 @@ CHidapiTransport::CHidapiTransport(std::chrono::milliseconds reportTimeout)
 std::vector<std::string> CHidapiTransport::EnumeratePaths()
 {
     std::vector<std::string> paths;
+    std::map<std::string, CHidIds> listed;
     hid_device_info* const first = hid_enumerate(0, 0);
     for (const hid_device_info* info = first; info != nullptr; info = info->next) {
         if (info->path != nullptr) {
             paths.emplace_back(info->path);
+            listed[info->path] = CHidIds{info->vendor_id, info->product_id};
         }
     }
     hid_free_enumeration(first);
+    const std::lock_guard lock(m_mutex);
+    m_listedIds = std::move(listed);
     return paths;
 }
 
-std::optional<CHidIds> CHidapiTransport::Probe(const std::string& path)
+std::optional<CHidIds> CHidapiTransport::ListedIds(const std::string& path) const
+{
+    const std::lock_guard lock(m_mutex);
+    const auto found = m_listedIds.find(path);
+    return found == m_listedIds.end() ? std::nullopt : std::optional(found->second);
+}
+
+CHidProbe CHidapiTransport::Probe(const std::string& path)
 {
     const HidDevicePtr device(hid_open_path(path.c_str()));
     if (!device) {
-        return std::nullopt;
+        // hidapi keeps only a text of why; opening the node once more tells the errno.
+        const int fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC);
+        const int error = fd < 0 ? errno : 0;
+        if (fd >= 0) {
+            ::close(fd);
+        }
+        return {ProbeStatusOf(error), ListedIds(path)};
     }
     const hid_device_info* const info = hid_get_device_info(device.get());
     if (info == nullptr) {
-        return std::nullopt;
+        return {EProbeStatus::Failed, ListedIds(path)};
     }
-    return CHidIds{info->vendor_id, info->product_id};
+    return {EProbeStatus::Opened, CHidIds{info->vendor_id, info->product_id}};
 }
 
 std::unique_ptr<IHidConnection> CHidapiTransport::Open(const std::string& path)

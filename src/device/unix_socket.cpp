@@ -13,23 +13,32 @@
 
 namespace kiro {
 
-CUnixSocket CUnixSocket::Connect(const std::string& path)
+CUnixSocket CUnixSocket::Connect(const std::string& path, int* error)
 {
+    const auto failed = [error](int code) {
+        if (error != nullptr) {
+            *error = code;
+        }
+        return CUnixSocket();
+    };
     sockaddr_un address{};
     address.sun_family = AF_UNIX;
-    if (path.empty() || path.size() >= sizeof(address.sun_path)) {
-        return CUnixSocket();
+    if (path.empty()) {
+        return failed(ENOENT);
+    }
+    if (path.size() >= sizeof(address.sun_path)) {
+        return failed(ENAMETOOLONG);
     }
     std::memcpy(address.sun_path, path.c_str(), path.size() + 1);
 
     CUnixSocket socket(::socket(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC | SOCK_NONBLOCK, 0));
     if (!socket.IsValid()) {
-        return CUnixSocket();
+        return failed(errno);
     }
     // A Unix connect never stays in progress: it succeeds, or fails at once (also when the
     // listener's backlog is full, which counts as a device that cannot be opened).
     if (::connect(socket.m_fd, reinterpret_cast<const sockaddr*>(&address), sizeof(address)) != 0) {
-        return CUnixSocket();
+        return failed(errno);
     }
     return socket;
 }

@@ -12,8 +12,8 @@ namespace kiro {
 class CUnixSocket {
 public:
     // An invalid socket when the path is too long, nothing listens there or it is not a
-    // SOCK_SEQPACKET socket.
-    static CUnixSocket Connect(const std::string& path);
+    // SOCK_SEQPACKET socket; error, when given, then holds the errno of the step that failed.
+    static CUnixSocket Connect(const std::string& path, int* error = nullptr);
 
     CUnixSocket() = default;
     ~CUnixSocket();

@@ -165,11 +165,20 @@ TEST_F(HidChannelTest, OpenFailsWhereNoDeviceListens)
     ASSERT_GE(mute, 0);
 
     const std::string tooLong = (dir / std::string(120, 'x')).string() + ".sock";
-    for (const std::string& path : {(dir / "missing.sock").string(), (dir / "file.sock").string(),
-                                    streamPath, mutePath, tooLong, std::string()}) {
+    // Why each fails: a missing or dead socket is gone, the rest cannot be told apart.
+    const std::vector<std::pair<std::string, EProbeStatus>> cases = {
+        {(dir / "missing.sock").string(), EProbeStatus::Gone},
+        {(dir / "file.sock").string(), EProbeStatus::Gone},
+        {streamPath, EProbeStatus::Failed},
+        {mutePath, EProbeStatus::Failed},
+        {tooLong, EProbeStatus::Failed},
+        {std::string(), EProbeStatus::Gone}};
+    for (const auto& [path, status] : cases) {
         CHidChannel channel(m_transport);
         EXPECT_FALSE(channel.Open(path)) << path;
-        EXPECT_FALSE(m_transport.Probe(path).has_value()) << path;
+        const CHidProbe probe = m_transport.Probe(path);
+        EXPECT_EQ(probe.status, status) << path;
+        EXPECT_FALSE(probe.ids.has_value()) << path;
     }
     ::close(stream);
     ::close(mute);

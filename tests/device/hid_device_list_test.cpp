@@ -16,6 +16,7 @@
 #include "device_socket_server.h"
 #include "emulated_device.h"
 #include "support/recording_sinks.h"
+#include "support/scripted_transport.h"
 #include "support/temp_dir.h"
 
 namespace kiro {
@@ -168,6 +169,35 @@ TEST_F(HidDeviceListTest, RealInterfacesComeFirstThenEmulatedOnes)
         EXPECT_EQ(devices.GetPath(count - 1), Path("kiro.sock"));
     }
     EXPECT_FALSE(both->Open(Path("never-listed.sock")));
+}
+
+TEST(HidDeviceListRefused, ListsMatchingInterfacesThatDidNotOpenWithTheirReason)
+{
+    test::CScriptedTransport transport;
+    transport.Add("/dev/hidraw0", {EProbeStatus::Opened, CHidIds{0x046d, 0xc52b}});
+    transport.Add("/dev/hidraw1", {EProbeStatus::PermissionDenied, test::KIRO_IDS});
+    transport.Add("/dev/hidraw2", {EProbeStatus::PermissionDenied, CHidIds{0x046d, 0xc52b}});
+    transport.Add("/dev/hidraw3", {EProbeStatus::Failed, std::nullopt});
+    transport.Add("/dev/hidraw4", {EProbeStatus::Busy, test::KIRO_IDS});
+    transport.Add("/dev/hidraw5", {EProbeStatus::Opened, test::KIRO_IDS});
+    CHidDeviceList devices(transport);
+
+    // A refused interface never counts as a device.
+    EXPECT_EQ(devices.FindDevices(), 1);
+    EXPECT_EQ(devices.GetPath(0), "/dev/hidraw5");
+    ASSERT_EQ(devices.Refused().size(), 2u);
+    EXPECT_EQ(devices.Refused()[0].path, "/dev/hidraw1");
+    EXPECT_EQ(devices.Refused()[0].status, EProbeStatus::PermissionDenied);
+    EXPECT_EQ(devices.Refused()[1].path, "/dev/hidraw4");
+    EXPECT_EQ(devices.Refused()[1].status, EProbeStatus::Busy);
+    EXPECT_FALSE(devices.OpenInterface("/dev/hidraw1").has_value());
+    EXPECT_EQ(devices.OpenInterface("/dev/hidraw5"), std::optional(test::KIRO_IDS));
+
+    // Each search starts afresh.
+    transport.Add("/dev/hidraw1", {EProbeStatus::Opened, test::KIRO_IDS});
+    transport.Add("/dev/hidraw4", {EProbeStatus::Opened, test::KIRO_IDS});
+    EXPECT_EQ(devices.FindDevices(), 3);
+    EXPECT_TRUE(devices.Refused().empty());
 }
 
 }  // namespace

@@ -22,7 +22,7 @@ namespace kiro::test {
 class CNoDevices final : public IHidTransport {
 public:
     std::vector<std::string> EnumeratePaths() override { return {}; }
-    std::optional<CHidIds> Probe(const std::string&) override { return std::nullopt; }
+    CHidProbe Probe(const std::string&) override { return {}; }
     std::unique_ptr<IHidConnection> Open(const std::string&) override { return nullptr; }
 };
 

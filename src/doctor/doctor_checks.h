@@ -1,0 +1,46 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "common/settings.h"
+#include "device/hid_device_list.h"
+#include "service/http_exchange.h"
+
+namespace kiro {
+
+enum class ECheckResult { Pass, Fail, Skip };
+
+// One thing the doctor looked at. fix is empty unless the check failed.
+struct CDoctorCheck {
+    std::string id;     // stable, for scripts: "hidraw_nodes", "device_ids", ...
+    std::string title;  // what was checked
+    ECheckResult result = ECheckResult::Skip;
+    std::string detail;  // what was found
+    std::string fix;
+};
+
+// Where the doctor looks, and what it cannot see for itself.
+struct CDoctorSystem {
+    std::filesystem::path deviceFolder = "/dev";
+    std::vector<std::filesystem::path> ruleFolders;  // in udev's order
+    std::filesystem::path udevControl = "/run/udev/control";
+    bool remoteSession = false;  // logged in over SSH
+    // The proxy variables as the environment has them, read by ProxyEnvironment().
+    std::vector<std::pair<std::string, std::string>> proxyVariables;
+
+    // This machine's own places and environment.
+    static CDoctorSystem Local();
+};
+
+// Every check in a fixed order: hidraw nodes present, an interface with the device's ids, the
+// permission to open it, the rule installed, udev running, a login session, the update host
+// reachable, the proxy in use. Searches devices afresh and asks the update host once.
+std::vector<CDoctorCheck> RunDoctorChecks(CHidDeviceList& devices, IHttpClient& http,
+                                          const CSettings& settings, const CDoctorSystem& system);
+
+// "pass", "fail", "skip".
+const char* CheckResultName(ECheckResult result);
+
+}  // namespace kiro
