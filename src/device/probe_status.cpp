@@ -7,18 +7,18 @@ namespace kiro {
 EProbeStatus ProbeStatusOf(int error)
 {
     switch (error) {
-    case EACCES:
-    case EPERM:
-        return EProbeStatus::PermissionDenied;
-    case EBUSY:
-        return EProbeStatus::Busy;
-    case ENOENT:
-    case ENODEV:
-    case ENXIO:
-    case ECONNREFUSED:
-        return EProbeStatus::Gone;
-    default:
-        return EProbeStatus::Failed;
+        case EACCES:
+        case EPERM:
+            return EProbeStatus::PermissionDenied;
+        case EBUSY:
+            return EProbeStatus::Busy;
+        case ENOENT:
+        case ENODEV:
+        case ENXIO:
+        case ECONNREFUSED:
+            return EProbeStatus::Gone;
+        default:
+            return EProbeStatus::Failed;
     }
 }
 

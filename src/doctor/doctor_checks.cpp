@@ -24,8 +24,7 @@ CDoctorCheck Passed(std::string id, std::string title, std::string detail)
 
 CDoctorCheck Failed(std::string id, std::string title, std::string detail, std::string fix)
 {
-    return {std::move(id), std::move(title), ECheckResult::Fail, std::move(detail),
-            std::move(fix)};
+    return {std::move(id), std::move(title), ECheckResult::Fail, std::move(detail), std::move(fix)};
 }
 
 CDoctorCheck Skipped(std::string id, std::string title, std::string detail)
@@ -178,14 +177,10 @@ std::vector<CDoctorCheck> RunDoctorChecks(CHidDeviceList& devices, IHttpClient& 
     devices.FindDevices();
     const std::optional<std::filesystem::path> rule = FindDeviceRule(system.ruleFolders);
     const CProxyChoice proxy = ProxyFor(settings.updateUrl, system.proxyVariables);
-    return {CheckHidrawNodes(system.deviceFolder),
-            CheckDeviceIds(devices),
-            CheckPermission(devices, rule),
-            CheckRule(rule),
-            CheckUdevRunning(system.udevControl),
-            CheckSession(system.remoteSession),
-            CheckUpdateHost(http, settings, proxy),
-            CheckProxy(proxy)};
+    return {CheckHidrawNodes(system.deviceFolder),  CheckDeviceIds(devices),
+            CheckPermission(devices, rule),         CheckRule(rule),
+            CheckUdevRunning(system.udevControl),   CheckSession(system.remoteSession),
+            CheckUpdateHost(http, settings, proxy), CheckProxy(proxy)};
 }
 
 const char* CheckResultName(ECheckResult result)

@@ -8,8 +8,8 @@ namespace kiro {
 
 namespace {
 
-constexpr const char* PROXY_VARIABLES[] = {"http_proxy",  "https_proxy", "HTTPS_PROXY", "all_proxy",
-                                           "ALL_PROXY",   "no_proxy",    "NO_PROXY"};
+constexpr const char* PROXY_VARIABLES[] = {"http_proxy", "https_proxy", "HTTPS_PROXY", "all_proxy",
+                                           "ALL_PROXY",  "no_proxy",    "NO_PROXY"};
 
 const std::string* Find(const EnvironmentVariables& variables, const std::string& name)
 {
@@ -65,9 +65,9 @@ bool Bypassed(const std::string& host, const std::string& noProxy)
         if (entry == "*") {
             return true;
         }
-        if (!entry.empty() && (host == entry || (host.size() > entry.size() &&
-                                                 host.ends_with(entry) &&
-                                                 host[host.size() - entry.size() - 1] == '.'))) {
+        if (!entry.empty() &&
+            (host == entry || (host.size() > entry.size() && host.ends_with(entry) &&
+                               host[host.size() - entry.size() - 1] == '.'))) {
             return true;
         }
         start = end + 1;

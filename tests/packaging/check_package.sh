@@ -38,7 +38,7 @@ for program in "$root"/usr/bin/*; do
         fail "$program is not stripped"
     fi
 done
-"$root/usr/bin/kiro" --help | grep -q favorites || fail "the packaged kiro does not run"
+"$root/usr/bin/kiro" --help | grep -q doctor || fail "the packaged kiro does not run"
 
 lintian --fail-on error --tag-display-limit 0 "$deb" >&2 || fail "lintian"
 echo "package $(basename "$deb") as expected"

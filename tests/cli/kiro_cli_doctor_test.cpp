@@ -1,0 +1,92 @@
+// kiro doctor as a user runs it: against an emulated device on its socket and the emulated
+// service over real HTTP. What this machine lacks (hidraw nodes, udev) may fail; the checks
+// that the emulators decide must not.
+#include <map>
+#include <sstream>
+
+#include "kiro_cli_fixture.h"
+
+namespace kiro::cli_test {
+namespace {
+
+const std::vector<std::string> CHECK_IDS = {"hidraw_nodes", "device_ids",   "permission",
+                                            "udev_rule",    "udev_running", "login_session",
+                                            "update_host",  "proxy"};
+
+std::map<std::string, nlohmann::json> ById(const nlohmann::json& report)
+{
+    std::map<std::string, nlohmann::json> byId;
+    std::vector<std::string> order;
+    for (const auto& check : report["checks"]) {
+        order.push_back(check["id"]);
+        byId[check["id"]] = check;
+        const std::string result = check["result"];
+        EXPECT_TRUE(result == "pass" || result == "fail" || result == "skip") << check.dump();
+        EXPECT_EQ(result == "fail", !check["fix"].get<std::string>().empty()) << check.dump();
+    }
+    EXPECT_EQ(order, CHECK_IDS);
+    return byId;
+}
+
+TEST_F(KiroCli, DoctorFindsTheDeviceAndTheUpdateHost)
+{
+    const ChildResult result = Kiro({"--json", "doctor"});
+    const nlohmann::json report = Json(result);
+    auto checks = ById(report);
+    const std::string socket = (DevicesDir() / "a.sock").string();
+    EXPECT_EQ(checks["device_ids"]["result"], "pass");
+    EXPECT_EQ(checks["device_ids"]["detail"], socket);
+    EXPECT_EQ(checks["permission"]["result"], "pass");
+    EXPECT_EQ(checks["permission"]["detail"], "opened " + socket);
+    EXPECT_EQ(checks["update_host"]["result"], "pass");
+    EXPECT_EQ(CountRequests(m_service.RequestLog(), "md=1"), 1);
+    // The exit code says whether anything failed.
+    EXPECT_EQ(result.exitCode, report["passed"].get<bool>() ? 0 : 1);
+}
+
+TEST_F(KiroCli, DoctorWithoutDeviceOrHost)
+{
+    DetachAll();
+    ChildOptions unreachable;
+    unreachable.env["KIRO_UPDATE_URL"] = "http://127.0.0.1:1";
+    const ChildResult result = Kiro({"--json", "doctor"}, unreachable);
+    EXPECT_EQ(result.exitCode, 1);
+    const nlohmann::json report = Json(result);
+    EXPECT_FALSE(report["passed"].get<bool>());
+    auto checks = ById(report);
+    EXPECT_EQ(checks["device_ids"]["result"], "fail");
+    EXPECT_EQ(checks["permission"]["result"], "skip");
+    EXPECT_EQ(checks["update_host"]["result"], "fail");
+    EXPECT_EQ(checks["update_host"]["detail"], "no answer from http://127.0.0.1:1/kiro/index2.php");
+}
+
+TEST_F(KiroCli, DoctorInPlainTextGivesEachCheckAndEachFix)
+{
+    DetachAll();
+    const ChildResult result = Kiro({"doctor"});
+    EXPECT_EQ(result.exitCode, 1);
+    std::vector<std::string> lines;
+    std::istringstream in(result.out);
+    for (std::string line; std::getline(in, line);) {
+        lines.push_back(line);
+    }
+    // One line a check, each failed one followed by its fix, indented.
+    std::size_t checks = 0;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        if (lines[i].starts_with("      ")) {
+            continue;
+        }
+        ++checks;
+        const std::string mark = lines[i].substr(0, 6);
+        EXPECT_TRUE(mark == "pass  " || mark == "FAIL  " || mark == "skip  ") << lines[i];
+        if (mark == "FAIL  ") {
+            ASSERT_LT(i + 1, lines.size());
+            EXPECT_TRUE(lines[i + 1].starts_with("      fix: ")) << lines[i + 1];
+        }
+    }
+    EXPECT_EQ(checks, CHECK_IDS.size());
+    EXPECT_TRUE(Contains(result.out, "FAIL  an interface with the device's ids"));
+}
+
+}  // namespace
+}  // namespace kiro::cli_test

@@ -1,0 +1,111 @@
+#include "doctor/access_hint.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "support/temp_dir.h"
+
+namespace kiro {
+namespace {
+
+namespace fs = std::filesystem;
+
+bool Contains(const std::string& text, const std::string& part)
+{
+    return text.find(part) != std::string::npos;
+}
+
+constexpr const char* KIRO_RULE =
+    "SUBSYSTEM==\"hidraw\", ATTRS{idVendor}==\"0483\", ATTRS{idProduct}==\"5750\", "
+    "TAG+=\"uaccess\"\n";
+
+class DeviceRuleTest : public ::testing::Test {
+protected:
+    fs::path Folder(const std::string& name)
+    {
+        const fs::path folder = m_dir.Path() / name;
+        fs::create_directories(folder);
+        return folder;
+    }
+    void Write(const fs::path& file, const std::string& text) { std::ofstream(file) << text; }
+
+    test::TempDir m_dir;
+};
+
+TEST_F(DeviceRuleTest, FindsOnlyARuleThatNamesTheDevice)
+{
+    const fs::path etc = Folder("etc");
+    const fs::path lib = Folder("lib");
+    const std::vector<fs::path> folders = {etc, lib, m_dir.Path() / "missing"};
+    EXPECT_EQ(FindDeviceRule(folders), std::nullopt);
+
+    // Neither a commented-out rule, another device's, a rule for another subsystem nor a
+    // file that udev would not read grants access.
+    Write(etc / "50-other.rules",
+          "# " + std::string(KIRO_RULE) +
+              "SUBSYSTEM==\"hidraw\", ATTRS{idVendor}==\"046d\", ATTRS{idProduct}==\"5750\"\n");
+    Write(etc / "51-usb.rules",
+          "SUBSYSTEM==\"usb\", ATTRS{idVendor}==\"0483\", ATTRS{idProduct}==\"5750\"\n");
+    Write(etc / "60-kiro.rules.disabled", KIRO_RULE);
+    EXPECT_EQ(FindDeviceRule(folders), std::nullopt);
+
+    Write(lib / "70-io.parvela.kiro.rules", KIRO_RULE);
+    EXPECT_EQ(FindDeviceRule(folders), lib / "70-io.parvela.kiro.rules");
+
+    // A rule of the user's own in an earlier folder is the one udev reads first; upper-case
+    // ids are the same ids.
+    Write(etc / "99-mine.rules",
+          "SUBSYSTEM==\"hidraw\", ATTRS{idVendor}==\"0483\", ATTRS{idProduct}==\"5750\", "
+          "MODE=\"0660\", GROUP=\"plugdev\"\n");
+    EXPECT_EQ(FindDeviceRule(folders), etc / "99-mine.rules");
+}
+
+TEST(AccessHint, NamesTheNodeAndTheFixForAPermissionRefused)
+{
+    const std::vector<CRefusedInterface> refused = {
+        {"/dev/hidraw3", EProbeStatus::PermissionDenied}};
+
+    const std::string withoutRule = AccessHint(refused, std::nullopt);
+    EXPECT_TRUE(Contains(withoutRule,
+                         "/dev/hidraw3: a Kiro is present but not accessible (permission denied)"))
+        << withoutRule;
+    EXPECT_TRUE(Contains(withoutRule,
+                         "sudo install -m 0644 packaging/70-io.parvela.kiro.rules "
+                         "/etc/udev/rules.d/70-io.parvela.kiro.rules"))
+        << withoutRule;
+    EXPECT_TRUE(Contains(withoutRule, "sudo udevadm control --reload-rules")) << withoutRule;
+    EXPECT_TRUE(Contains(withoutRule, "login session")) << withoutRule;
+    EXPECT_TRUE(Contains(withoutRule, "GROUP=\"plugdev\"")) << withoutRule;
+
+    // With the rule in place the fix is to let it apply, not to install it again.
+    const std::string withRule =
+        AccessHint(refused, fs::path("/usr/lib/udev/rules.d/70-io.parvela.kiro.rules"));
+    EXPECT_TRUE(Contains(withRule, "/usr/lib/udev/rules.d/70-io.parvela.kiro.rules is installed"))
+        << withRule;
+    EXPECT_TRUE(Contains(withRule, "plug it in again")) << withRule;
+    EXPECT_FALSE(Contains(withRule, "sudo install")) << withRule;
+}
+
+TEST(AccessHint, OtherReasonsAndNothingRefused)
+{
+    EXPECT_EQ(AccessHint({}, std::nullopt), "");
+
+    const std::string busy = AccessHint({{"/dev/hidraw1", EProbeStatus::Busy}}, std::nullopt);
+    EXPECT_TRUE(Contains(busy,
+                         "/dev/hidraw1: a Kiro is present but not accessible (in use by "
+                         "another program)"))
+        << busy;
+    EXPECT_FALSE(Contains(busy, "udev")) << busy;
+
+    // One node refused for permission is enough for the rule's fix.
+    const std::string both = AccessHint(
+        {{"/dev/hidraw1", EProbeStatus::Gone}, {"/dev/hidraw2", EProbeStatus::PermissionDenied}},
+        std::nullopt);
+    EXPECT_TRUE(Contains(both, "/dev/hidraw1")) << both;
+    EXPECT_TRUE(Contains(both, "/dev/hidraw2")) << both;
+    EXPECT_TRUE(Contains(both, "udevadm")) << both;
+}
+
+}  // namespace
+}  // namespace kiro

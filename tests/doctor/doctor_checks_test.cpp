@@ -1,0 +1,161 @@
+#include "doctor/doctor_checks.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <map>
+
+#include "service/curl_http_client.h"
+#include "service_emulator.h"
+#include "support/scripted_transport.h"
+#include "support/temp_dir.h"
+
+namespace kiro {
+namespace {
+
+namespace fs = std::filesystem;
+
+bool Contains(const std::string& text, const std::string& part)
+{
+    return text.find(part) != std::string::npos;
+}
+
+// A machine of folders in a temp dir: /dev, the rule folders and udev's control socket, with
+// interfaces through the transport seam and the update host served over real HTTP.
+class DoctorTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_service.Start(0));
+        m_system.deviceFolder = m_dir.Path() / "dev";
+        m_system.ruleFolders = {m_dir.Path() / "etc/udev/rules.d",
+                                m_dir.Path() / "usr/lib/udev/rules.d"};
+        m_system.udevControl = m_dir.Path() / "run/udev/control";
+        for (const auto& folder : {m_system.deviceFolder, m_system.ruleFolders[0],
+                                   m_system.ruleFolders[1], m_system.udevControl.parent_path()}) {
+            fs::create_directories(folder);
+        }
+        std::ofstream(m_system.udevControl) << "";
+        m_settings.updateUrl = m_service.BaseUrl();
+    }
+
+    void AddNode(const std::string& name, CHidProbe probe)
+    {
+        std::ofstream(m_system.deviceFolder / name) << "";
+        m_transport.Add((m_system.deviceFolder / name).string(), probe);
+    }
+    void InstallRule()
+    {
+        std::ofstream(m_system.ruleFolders[1] / "70-io.parvela.kiro.rules")
+            << "SUBSYSTEM==\"hidraw\", ATTRS{idVendor}==\"0483\", ATTRS{idProduct}==\"5750\", "
+               "TAG+=\"uaccess\"\n";
+    }
+
+    std::map<std::string, CDoctorCheck> Run()
+    {
+        CHidDeviceList devices(m_transport);
+        std::map<std::string, CDoctorCheck> byId;
+        for (CDoctorCheck& check : RunDoctorChecks(devices, m_http, m_settings, m_system)) {
+            EXPECT_EQ(check.fix.empty(), check.result != ECheckResult::Fail) << check.id;
+            m_order.push_back(check.id);
+            byId[check.id] = std::move(check);
+        }
+        return byId;
+    }
+
+    test::TempDir m_dir;
+    emu::ServiceEmulator m_service;
+    CCurlHttpClient m_http;
+    test::CScriptedTransport m_transport;
+    CDoctorSystem m_system;
+    CSettings m_settings = CSettings::Defaults();
+    std::vector<std::string> m_order;
+};
+
+TEST_F(DoctorTest, AMatchingInterfaceThatRefusesToOpen)
+{
+    AddNode("hidraw0", {EProbeStatus::Opened, CHidIds{0x046d, 0xc52b}});
+    AddNode("hidraw1", {EProbeStatus::PermissionDenied, test::KIRO_IDS});
+    const std::string node = (m_system.deviceFolder / "hidraw1").string();
+
+    auto checks = Run();
+    EXPECT_EQ(m_order,
+              (std::vector<std::string>{"hidraw_nodes", "device_ids", "permission", "udev_rule",
+                                        "udev_running", "login_session", "update_host", "proxy"}));
+    EXPECT_EQ(checks["hidraw_nodes"].result, ECheckResult::Pass);
+    EXPECT_TRUE(Contains(checks["hidraw_nodes"].detail, node));
+    EXPECT_EQ(checks["device_ids"].result, ECheckResult::Pass);
+    EXPECT_EQ(checks["device_ids"].detail, node);
+    EXPECT_EQ(checks["permission"].result, ECheckResult::Fail);
+    EXPECT_EQ(checks["permission"].detail, node + ": permission denied");
+    EXPECT_TRUE(Contains(checks["permission"].fix, "sudo install -m 0644 packaging/"));
+    EXPECT_EQ(checks["udev_rule"].result, ECheckResult::Fail);
+    EXPECT_EQ(checks["udev_running"].result, ECheckResult::Pass);
+    EXPECT_EQ(checks["update_host"].result, ECheckResult::Pass);
+    EXPECT_EQ(checks["proxy"].detail, "none");
+
+    // With the rule installed the remaining fix is to let it apply.
+    InstallRule();
+    checks = Run();
+    EXPECT_EQ(checks["udev_rule"].result, ECheckResult::Pass);
+    EXPECT_EQ(checks["udev_rule"].detail,
+              (m_system.ruleFolders[1] / "70-io.parvela.kiro.rules").string());
+    EXPECT_EQ(checks["permission"].result, ECheckResult::Fail);
+    EXPECT_TRUE(Contains(checks["permission"].fix, checks["udev_rule"].detail + " is installed"));
+}
+
+TEST_F(DoctorTest, NoInterfaceOfTheDevice)
+{
+    InstallRule();
+    auto checks = Run();
+    EXPECT_EQ(checks["hidraw_nodes"].result, ECheckResult::Fail);
+    EXPECT_EQ(checks["device_ids"].result, ECheckResult::Fail);
+    EXPECT_TRUE(Contains(checks["device_ids"].fix, "lsusb -d 0483:5750"));
+    EXPECT_EQ(checks["permission"].result, ECheckResult::Skip);
+    EXPECT_EQ(checks["udev_rule"].result, ECheckResult::Pass);
+
+    // Another device's node is present, but not this one.
+    AddNode("hidraw0", {EProbeStatus::Opened, CHidIds{0x046d, 0xc52b}});
+    checks = Run();
+    EXPECT_EQ(checks["hidraw_nodes"].result, ECheckResult::Pass);
+    EXPECT_EQ(checks["device_ids"].result, ECheckResult::Fail);
+    EXPECT_EQ(checks["permission"].result, ECheckResult::Skip);
+}
+
+TEST_F(DoctorTest, EverythingInPlace)
+{
+    InstallRule();
+    AddNode("hidraw2", {EProbeStatus::Opened, test::KIRO_IDS});
+    for (const auto& [id, check] : Run()) {
+        EXPECT_EQ(check.result, ECheckResult::Pass) << id << ": " << check.detail;
+    }
+}
+
+TEST_F(DoctorTest, WhatTheMachineLacks)
+{
+    fs::remove(m_system.udevControl);
+    m_system.remoteSession = true;
+    m_system.proxyVariables = {{"http_proxy", "http://user:secret@127.0.0.1:1"}};
+    auto checks = Run();
+    EXPECT_EQ(checks["udev_running"].result, ECheckResult::Fail);
+    EXPECT_EQ(checks["login_session"].result, ECheckResult::Fail);
+    EXPECT_TRUE(Contains(checks["login_session"].fix, "GROUP=\"plugdev\""));
+    EXPECT_EQ(checks["proxy"].result, ECheckResult::Pass);
+    EXPECT_EQ(checks["proxy"].detail, "http://***@127.0.0.1:1 (from http_proxy)");
+    for (const auto& [id, check] : checks) {
+        EXPECT_FALSE(Contains(check.detail + check.fix, "secret")) << id;
+    }
+}
+
+TEST_F(DoctorTest, UpdateHostThatDoesNotAnswer)
+{
+    const std::string url = m_service.BaseUrl();
+    m_service.Stop();
+    auto checks = Run();
+    EXPECT_EQ(checks["update_host"].result, ECheckResult::Fail);
+    EXPECT_EQ(checks["update_host"].detail, "no answer from " + url + "/kiro/index2.php");
+    EXPECT_TRUE(Contains(checks["update_host"].fix, "KIRO_UPDATE_URL"));
+}
+
+}  // namespace
+}  // namespace kiro

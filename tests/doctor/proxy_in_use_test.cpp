@@ -1,0 +1,80 @@
+#include "doctor/proxy_in_use.h"
+
+#include <gtest/gtest.h>
+
+namespace kiro {
+namespace {
+
+TEST(ProxyInUse, TakesTheVariableThatLibcurlTakes)
+{
+    struct Case {
+        const char* url;
+        EnvironmentVariables variables;
+        std::string proxy;
+        std::string variable;
+    };
+    const std::vector<Case> cases = {
+        {"https://update.example", {}, "", ""},
+        {"https://update.example",
+         {{"https_proxy", "http://p:3128"}},
+         "http://p:3128",
+         "https_proxy"},
+        {"https://update.example",
+         {{"HTTPS_PROXY", "http://q:8080"}},
+         "http://q:8080",
+         "HTTPS_PROXY"},
+        {"https://update.example", {{"http_proxy", "http://p:3128"}}, "", ""},
+        {"http://update.example:8080",
+         {{"http_proxy", "http://p:3128"}},
+         "http://p:3128",
+         "http_proxy"},
+        // libcurl ignores an upper-case HTTP_PROXY, which a CGI client could set.
+        {"http://update.example", {{"HTTP_PROXY", "http://evil:1"}}, "", ""},
+        {"http://update.example",
+         {{"all_proxy", "socks5://s:1080"}},
+         "socks5://s:1080",
+         "all_proxy"},
+        {"https://update.example",
+         {{"https_proxy", "http://p:3128"}, {"no_proxy", "other.example, .example"}},
+         "",
+         "no_proxy"},
+        {"https://UPDATE.example",
+         {{"https_proxy", "http://p:3128"}, {"NO_PROXY", "update.example"}},
+         "",
+         "NO_PROXY"},
+        {"https://update.example",
+         {{"https_proxy", "http://p:3128"}, {"no_proxy", "*"}},
+         "",
+         "no_proxy"},
+        // A name that merely ends the same way is another host.
+        {"https://myupdate.example",
+         {{"https_proxy", "http://p:3128"}, {"no_proxy", "update.example"}},
+         "http://p:3128",
+         "https_proxy"},
+        {"http://[::1]:8080/x",
+         {{"http_proxy", "http://p:3128"}, {"no_proxy", "::1"}},
+         "",
+         "no_proxy"},
+    };
+    for (const Case& c : cases) {
+        const CProxyChoice choice = ProxyFor(c.url, c.variables);
+        EXPECT_EQ(choice.proxy, c.proxy) << c.url;
+        EXPECT_EQ(choice.variable, c.variable) << c.url;
+    }
+}
+
+TEST(ProxyInUse, ShowsNoCredentials)
+{
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {"http://proxy:3128", "http://proxy:3128"},
+        {"http://user:secret@proxy:3128", "http://***@proxy:3128"},
+        {"user:secret@proxy:3128", "***@proxy:3128"},
+        {"http://proxy:3128/a@b", "http://proxy:3128/a@b"},
+    };
+    for (const auto& [proxy, shown] : cases) {
+        EXPECT_EQ(ShownProxy(proxy), shown) << proxy;
+    }
+}
+
+}  // namespace
+}  // namespace kiro
