@@ -16,7 +16,7 @@ public:
     }
 
     std::vector<std::string> EnumeratePaths() override;
-    std::optional<CHidIds> Probe(const std::string& path) override { return m_inner->Probe(path); }
+    CHidProbe Probe(const std::string& path) override { return m_inner->Probe(path); }
     std::unique_ptr<IHidConnection> Open(const std::string& path) override
     {
         return m_inner->Open(path);
