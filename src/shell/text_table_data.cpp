@@ -167,14 +167,14 @@ void CTextTable::InitTexts()
             u"ファームウェアや画面レイアウトなどを変更、更新します",
             u"Update firmware and display layout",
             u"펌웨어와 화면 레이아웃 등을 변경하고 업데이트합니다.",
-            u"变更、更新固件及画面布局等",
-            u"變更、更新韌體及畫面配置等");
+            u"更新固件和屏幕布局等",
+            u"更新韌體與畫面配置等");
     SetText(27,
             u"サービスコード (お持ちの場合のみ)",
             u"Service code (if applicable)",
             u"서비스 코드 (있는 경우에만)",
-            u"服务代码 (如有)",
-            u"服務代碼 (如有)");
+            u"服务代码（如有）",
+            u"服務代碼（如有）");
     SetText(28,
             u"最新：",
             u"Latest:",
@@ -222,8 +222,8 @@ void CTextTable::InitTexts()
             u"Loading map data for Marva Log\n"
             u"Membership registration (Free) is required to upload Marva Log ",
             u"Marva로그용 지점 데이터를 가져옵니다.\nMarva로그에 업로드하려면 Parvela 웹사이트에서 회원 가입(무료)이 필요합니다.",
-            u"导入用于MarvaLog的地点数据。\n上传到MarvaLog需要在Parvela网站注册会员(免费)。",
-            u"匯入用於MarvaLog的地點資料。\n上傳至MarvaLog需要在Parvela網站註冊會員(免費)。");
+            u"导入用于MarvaLog的地点数据。\n上传到MarvaLog需要在Parvela网站注册会员（免费）。",
+            u"匯入用於MarvaLog的地點資料。\n上傳至MarvaLog需要在Parvela網站註冊會員（免費）。");
     SetText(36,
             u"Marvaログページ",
             u"MarvaLog page",
@@ -264,13 +264,13 @@ void CTextTable::InitTexts()
             u"変更したいお気に入りスロットをダブルクリックしてください",
             u"Double-click on a favorite slot that you want to change",
             u"변경할 즐겨찾기 슬롯을 더블 클릭해 주십시오.",
-            u"请双击要更改的收藏栏位",
+            u"请双击要更改的收藏槽位",
             u"請按兩下要變更的我的最愛欄位");
     SetText(43,
             u"スロット",
             u"Slot",
             u"슬롯",
-            u"栏位",
+            u"槽位",
             u"欄位");
     SetText(44,
             u"ゴルフ場",
