@@ -12,6 +12,7 @@
 #include "cli/command_guess.h"
 #include "cli/commands.h"
 #include "cli/exit_codes.h"
+#include "cli/json_output.h"
 #include "cli/language_choice.h"
 #include "cli/terminal.h"
 #include "common/wide_text.h"
@@ -71,6 +72,7 @@ struct CFirstLook {
     int language;
     std::optional<std::string> command;
     bool help = false;
+    bool json = false;
 };
 
 CFirstLook LookAt(int argc, char** argv)
@@ -88,6 +90,8 @@ CFirstLook LookAt(int argc, char** argv)
             look.language = ParseLanguage(word.substr(7)).value_or(look.language);
         } else if (word == "--help" || word == "-h" || word == "--version") {
             look.help = true;
+        } else if (word == "--json") {
+            look.json = true;
         } else if (!word.starts_with("-") && !look.command) {
             look.command = std::string(word);
         }
@@ -111,6 +115,16 @@ void AddGlobalOptions(CLI::App& app, CGlobalOptions& options)
     app.add_option("--device", options.device, "the device's path, as 'kiro devices' lists it");
 }
 
+// Ends a run on a usage error already told on standard error; under --json its message also
+// goes out as the error object, so that a script reading standard output learns of it too.
+int UsageError(const std::string& message, bool json)
+{
+    if (json) {
+        PrintJson(ErrorObject({message}, EXIT_USAGE));
+    }
+    return EXIT_USAGE;
+}
+
 }  // namespace
 
 int RunCli(int argc, char** argv)
@@ -119,11 +133,12 @@ int RunCli(int argc, char** argv)
     if (!look.help && look.command &&
         std::find(kCommands.begin(), kCommands.end(), *look.command) == kCommands.end()) {
         const std::string near = NearestCommand(*look.command, kCommands);
-        PrintErr(near.empty()
-                     ? FillText(CliText(CLI_UNKNOWN_COMMAND, look.language), {*look.command})
-                     : FillText(CliText(CLI_UNKNOWN_COMMAND_NEAR, look.language),
-                                {*look.command, near}));
-        return EXIT_USAGE;
+        const std::string message =
+            near.empty()
+                ? FillText(CliText(CLI_UNKNOWN_COMMAND, look.language), {*look.command})
+                : FillText(CliText(CLI_UNKNOWN_COMMAND_NEAR, look.language), {*look.command, near});
+        PrintErr(message);
+        return UsageError(message, look.json);
     }
 
     CLI::App app{
@@ -228,7 +243,7 @@ int RunCli(int argc, char** argv)
         return app.exit(e);
     } catch (const CLI::ParseError& e) {
         app.exit(e);
-        return EXIT_USAGE;
+        return UsageError(e.what(), look.json);
     }
     if (!parsed.run) {
         std::cerr << app.help();

@@ -80,7 +80,7 @@ void CCliSession::PrintResult(const nlohmann::json& result)
 int CCliSession::Finish(int exitCode)
 {
     if (m_options.json && exitCode != EXIT_OK && !m_bResultPrinted) {
-        PrintResult({{"error", {{"messages", m_log.Shown()}, {"exit", exitCode}}}});
+        PrintResult(ErrorObject(m_log.Shown(), exitCode));
     }
     return exitCode;
 }

@@ -10,4 +10,9 @@ void PrintJson(const nlohmann::json& result)
     PrintOut(InertJson(result.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace)));
 }
 
+nlohmann::json ErrorObject(const std::vector<std::string>& messages, int exitCode)
+{
+    return {{"error", {{"messages", messages}, {"exit", exitCode}}}};
+}
+
 }  // namespace kiro::cli

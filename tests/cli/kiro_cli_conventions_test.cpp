@@ -36,6 +36,17 @@ TEST_F(KiroCli, VersionUsageAndUnknownCommands)
         EXPECT_EQ(result.exitCode, 2);
         EXPECT_TRUE(Contains(result.err, c.says)) << result.err;
     }
+    // Under --json a usage error is an error object on standard output too.
+    for (const Args& args : std::vector<Args>{{"--json", "favourites"},
+                                              {"info", "--json", "--lang", "9"},
+                                              {"--json", "update", "course", "#1", "extra"}}) {
+        const ChildResult result = Kiro(args);
+        EXPECT_EQ(result.exitCode, 2);
+        const nlohmann::json object = Json(result);
+        EXPECT_EQ(object["error"]["exit"], 2) << result.out;
+        ASSERT_EQ(object["error"]["messages"].size(), 1u) << result.out;
+        EXPECT_TRUE(Contains(result.err, object["error"]["messages"][0])) << result.err;
+    }
     EXPECT_TRUE(m_service.RequestLog().empty());
     EXPECT_EQ(Device().DataReportsReceived(), 0);
 }
