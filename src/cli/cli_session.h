@@ -11,6 +11,7 @@
 #include "cli/global_options.h"
 #include "cli/message_log.h"
 #include "cli/service_cause.h"
+#include "common/logind_inhibitor.h"
 #include "common/settings.h"
 #include "device/hid_device_list.h"
 #include "device/hid_transport.h"
@@ -34,6 +35,7 @@ public:
     CHidDeviceList& Devices() { return m_devices; }
     IAlertSink& Alerts() { return m_alerts; }
     IHttpClient& Http() { return *m_http; }
+    ISleepInhibitor& Sleep() { return m_sleep; }
 
     // Text id of the table in the run's language, as UTF-8 with plain line ends.
     std::string Text(int id) const;
@@ -85,6 +87,7 @@ private:
     std::unique_ptr<IHidTransport> m_transport;
     CHidDeviceList m_devices;
     std::unique_ptr<IHttpClient> m_http;
+    CLogindInhibitor m_sleep;
     CTarvoDoc m_doc;
     bool m_bResultPrinted = false;
 };

@@ -90,6 +90,8 @@ int WritePackage(CCliSession& session, const CancelFlag& cancel, const CPackageB
     CWriteMessages messages(session, printer);
     const CPackageWriteJob job{session.Devices(), clock, package, session.Doc().m_nUpdateType,
                                clock.Now()};
+    // The PC must not suspend halfway through; without a session manager the write goes on.
+    const CSleepInhibit awake = session.Sleep().Hold(DEVICE_WRITE_REASON);
     const EPostedMessage outcome =
         PackageWriteThread(job, cancel, printer, session.Alerts(), messages);
     printer.Finish();
