@@ -52,19 +52,27 @@ private slots:
     {
         QProgressBar bar;
         bar.setRange(0, 1000);
+        std::atomic<int> applied{-1};
+        std::atomic<bool> appliedOnUiThread{true};
+        connect(&bar, &QProgressBar::valueChanged, &bar, [&](int value) {
+            appliedOnUiThread = appliedOnUiThread && QThread::currentThread() == qApp->thread();
+            applied = value;
+        });
         CUiProgressSink sink(&bar);
         std::vector<int> seen;
         std::atomic<bool> done{false};
         std::thread worker([&] {
             for (const int position : {62, 500, 1000}) {
                 sink.SetProgress(position);
-                seen.push_back(bar.value());  // the UI thread has set it before the call returned
+                seen.push_back(applied.load());  // set by the UI thread before the call returned
             }
             done = true;
         });
         QVERIFY(WaitFor([&] { return done.load(); }));
         worker.join();
         QCOMPARE(seen, (std::vector<int>{62, 500, 1000}));
+        QVERIFY(appliedOnUiThread);
+        QCOMPARE(bar.value(), 1000);
     }
 
     void progressToABarThatIsGoneIsDropped()
