@@ -53,14 +53,10 @@ private:
     // Start-up in English with the device attached, then the log group's Start.
     static bool StartRead(CDesktopFixture& fixture)
     {
-        if (!fixture.Start()) {
+        if (!fixture.StartConnected()) {
             return false;
         }
-        QAbstractButton& start = Button(fixture.App().m_pMainView, "startLogButton");
-        if (!WaitFor([&] { return start.isEnabled(); })) {
-            return false;
-        }
-        start.click();
+        Button(fixture.App().m_pMainView, "startLogButton").click();
         return fixture.App().Frame()->GetActiveView() == fixture.App().m_pLogView;
     }
 
@@ -139,9 +135,8 @@ private slots:
         emu::DeviceFaults slow;
         slow.reportDelay = std::chrono::microseconds(2000);
         fixture.Attach();
-        QVERIFY(fixture.Start());
+        QVERIFY(fixture.StartConnected());
         QAbstractButton& start = Button(fixture.App().m_pMainView, "startLogButton");
-        QVERIFY(WaitFor([&] { return start.isEnabled(); }));
         fixture.Device().SetFaults(slow);
         start.click();
         auto* bar = fixture.Find<QProgressBar>(fixture.App().m_pLogView, "readBar");
@@ -157,9 +152,8 @@ private slots:
     {
         CDesktopFixture fixture;
         fixture.Attach();
-        QVERIFY(fixture.Start());
+        QVERIFY(fixture.StartConnected());
         QAbstractButton& start = Button(fixture.App().m_pMainView, "startLogButton");
-        QVERIFY(WaitFor([&] { return start.isEnabled(); }));
         emu::DeviceFaults silent;
         silent.silent = true;
         fixture.Device().SetFaults(silent);

@@ -54,15 +54,11 @@ private:
     // Start-up in English with one device, then the main form's Start of the given group.
     static bool StartUpdate(CDesktopFixture& fixture, const char* button)
     {
-        if (!fixture.Start()) {
-            return false;
-        }
-        auto& start = Get<QAbstractButton>(fixture.App().m_pMainView, button);
-        if (!WaitFor([&] { return start.isEnabled(); })) {
+        if (!fixture.StartConnected()) {
             return false;
         }
         fixture.Prompts().Clear();
-        start.click();
+        Get<QAbstractButton>(fixture.App().m_pMainView, button).click();
         return fixture.App().Frame()->GetActiveView() == fixture.App().m_pUpdateView;
     }
 
@@ -109,9 +105,8 @@ private slots:
         options.slowPause = std::chrono::milliseconds(30);
         CDesktopFixture fixture(options);
         emu::EmulatedDevice& device = fixture.Attach();
-        QVERIFY(fixture.Start());
+        QVERIFY(fixture.StartConnected());
         auto& start = Get<QAbstractButton>(fixture.App().m_pMainView, "startCourseButton");
-        QVERIFY(WaitFor([&] { return start.isEnabled(); }));
         fixture.Service().SetFault(emu::FaultMode::SlowBody);
         device.ResetCounters();
         start.click();
@@ -149,9 +144,8 @@ private slots:
     {
         CDesktopFixture fixture;
         fixture.Attach();
-        QVERIFY(fixture.Start());
+        QVERIFY(fixture.StartConnected());
         auto& start = Get<QAbstractButton>(fixture.App().m_pMainView, "startSystemButton");
-        QVERIFY(WaitFor([&] { return start.isEnabled(); }));
         fixture.Service().SetFault(emu::FaultMode::HtmlErrorPage);
         start.click();
         QVERIFY(WaitFor([&] { return fixture.FrameClosed(); }));
@@ -211,9 +205,8 @@ private slots:
         options.slowPause = std::chrono::milliseconds(30);
         CDesktopFixture fixture(options);
         fixture.Attach();
-        QVERIFY(fixture.Start());
+        QVERIFY(fixture.StartConnected());
         auto& start = Get<QAbstractButton>(fixture.App().m_pMainView, "startCourseButton");
-        QVERIFY(WaitFor([&] { return start.isEnabled(); }));
         fixture.Service().SetFault(emu::FaultMode::SlowBody);
         fixture.Prompts().Clear();
         start.click();

@@ -1,11 +1,13 @@
 #include "ui/support/desktop_fixture.h"
 
+#include <QAbstractButton>
 #include <QComboBox>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
 #include <chrono>
 
+#include "main_screen/ui/tarvo_view.h"
 #include "shell/ui/lang_dlg.h"
 
 namespace kiro::ui::test {
@@ -101,6 +103,15 @@ bool CDesktopFixture::Start(int language, std::function<void(QDialog&)> beforeCl
 {
     AnswerLanguageDialog({language}, false, std::move(beforeClose));
     return Launch();
+}
+
+bool CDesktopFixture::StartConnected(int language)
+{
+    if (!Start(language)) {
+        return false;
+    }
+    auto* const start = Find<QAbstractButton>(m_pApp->m_pMainView, "startCourseButton");
+    return WaitFor([start] { return start->isEnabled(); });
 }
 
 bool CDesktopFixture::Launch()

@@ -70,6 +70,8 @@ public:
     bool Start(int language = 1, std::function<void(QDialog&)> beforeClose = {});
     // Runs start-up; the language dialog's answer must have been arranged.
     bool Launch();
+    // Start, then waits until the poll has read the attached device and enabled the commands.
+    bool StartConnected(int language = 1);
     CTarvoApp& App() { return *m_pApp; }
     bool FrameClosed() const;
 
