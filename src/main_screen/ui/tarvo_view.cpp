@@ -50,7 +50,7 @@ CTarvoView::~CTarvoView() = default;
 void CTarvoView::OnInitialUpdate()
 {
     {
-        CLangDlg dialog(this);
+        CLangDlg dialog;  // centred on the screen: the frame is not shown yet
         dialog.exec();
         App().SetLanguage(dialog.m_nLangIndex);
     }
