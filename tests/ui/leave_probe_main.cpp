@@ -47,8 +47,9 @@ int main(int argc, char* argv[])
     const std::unique_ptr<IHidTransport> transport = MakeHidTransport(settings);
     CCurlHttpClient http;
     CSteadyClock clock;
+    CLogindInhibitor sleep;
     test::CRecordingPromptService prompts;
-    CTarvoApp app({*transport, http, settings, prompts, clock});
+    CTarvoApp app({*transport, http, settings, prompts, clock, sleep});
     test::AnswerLanguageDialog({1});
 
     // Watches the forms: starts the operation once a device is in, leaves once it runs.

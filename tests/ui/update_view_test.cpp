@@ -7,10 +7,15 @@
 #include <QLabel>
 #include <QProgressBar>
 #include <QTest>
+#include <atomic>
 
+#include "common/sleep_inhibitor.h"
 #include "device_memory_map.h"
 #include "main_screen/ui/tarvo_view.h"
+#include "service/scoped_env.h"
 #include "shell/ui/thread_bridge.h"
+#include "support/logind_stand_in.h"
+#include "support/temp_dir.h"
 #include "ui/support/desktop_fixture.h"
 
 using namespace kiro;
@@ -88,6 +93,37 @@ private slots:
         QCOMPARE(device.UpdateEndCount(), 0);
     }
 
+    // Against a stand-in logind on a private bus, found as every D-Bus client finds the
+    // system bus.
+    void theWriteHoldsSleepOffFromItsFirstBlockToItsEnd()
+    {
+        const kiro::test::TempDir busDir;
+        const kiro::test::CPrivateBus bus(busDir.Path());
+        QVERIFY(bus.IsRunning());
+        kiro::test::CLogindStandIn logind(bus.Address());
+        QVERIFY(logind.IsServing());
+        const kiro::test::CScopedEnv onBus("DBUS_SYSTEM_BUS_ADDRESS", bus.Address());
+
+        CDesktopFixture fixture;
+        emu::EmulatedDevice& device = fixture.Attach();
+        std::atomic<int> writtenWhenTaken{-1};
+        logind.OnEachInhibit([&] { writtenWhenTaken = device.DataReportsReceived(); });
+        const int before = device.DataReportsReceived();
+        QVERIFY(StartUpdate(fixture, "startCourseButton"));
+        QVERIFY(WaitFor([&] { return fixture.App().m_pMainView->isVisible(); }, LONG_WAIT_MS));
+        QCOMPARE(fixture.Prompts().Summary(), QStringList{QStringLiteral("Info|Complete")});
+
+        const auto calls = logind.Calls();
+        QCOMPARE(calls.size(), std::size_t{1});
+        QCOMPARE(calls[0].what, std::string("sleep:idle"));
+        QCOMPARE(calls[0].why, std::string(DEVICE_WRITE_REASON));
+        QCOMPARE(writtenWhenTaken.load(), before);
+        QVERIFY(device.DataReportsReceived() > before);
+        // Given back with the write, while the program runs on.
+        QVERIFY(logind.Released(0, std::chrono::seconds(5)));
+        QVERIFY(!fixture.FrameClosed());
+    }
+
     void systemUpdateEndsWithTheUpdateEndCommand()
     {
         CDesktopFixture fixture;
@@ -101,7 +137,7 @@ private slots:
 
     void cancelDuringTheDownloadLeavesTheDeviceAlone()
     {
-        emu::ServiceOptions options = test::SmallPackages();
+        emu::ServiceOptions options = ui::test::SmallPackages();
         options.slowPause = std::chrono::milliseconds(30);
         CDesktopFixture fixture(options);
         emu::EmulatedDevice& device = fixture.Attach();
@@ -201,7 +237,7 @@ private slots:
 
     void exitDuringTheDownloadClosesWithoutABox()
     {
-        emu::ServiceOptions options = test::SmallPackages();
+        emu::ServiceOptions options = ui::test::SmallPackages();
         options.slowPause = std::chrono::milliseconds(30);
         CDesktopFixture fixture(options);
         fixture.Attach();

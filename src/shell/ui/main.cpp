@@ -3,6 +3,7 @@
 #include <QIcon>
 
 #include "common/clock.h"
+#include "common/logind_inhibitor.h"
 #include "common/settings.h"
 #include "device/hid_transport.h"
 #include "service/curl_http_client.h"
@@ -15,13 +16,15 @@ int main(int argc, char* argv[])
     QApplication::setApplicationName(QStringLiteral("kiro-tool"));
     QApplication::setApplicationDisplayName(QString::fromLatin1(kiro::ui::APP_TITLE));
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/images/kiro.svg")));
-    QApplication::setDesktopFileName(QStringLiteral("kiro-tool"));
+    // The installed desktop entry's name, by which the desktop finds the icon and the window.
+    QApplication::setDesktopFileName(QStringLiteral("io.parvela.kiro"));
 
     const kiro::CSettings settings = kiro::CSettings::FromEnvironment();
     const std::unique_ptr<kiro::IHidTransport> transport = kiro::MakeHidTransport(settings);
     kiro::CCurlHttpClient http;
     kiro::CSteadyClock clock;
+    kiro::CLogindInhibitor sleep;
     kiro::ui::CQtPromptService prompts;
-    kiro::ui::CTarvoApp app({*transport, http, settings, prompts, clock});
+    kiro::ui::CTarvoApp app({*transport, http, settings, prompts, clock, sleep});
     return app.Run();
 }

@@ -5,6 +5,7 @@
 
 #include "common/clock.h"
 #include "common/settings.h"
+#include "common/sleep_inhibitor.h"
 #include "device/hid_device_list.h"
 #include "service/http_exchange.h"
 #include "service/tarvo_doc.h"
@@ -28,6 +29,7 @@ struct CTarvoAppLinks {
     const CSettings& settings;
     IPromptService& prompts;
     IClock& clock;
+    ISleepInhibitor& sleep;  // held while a write to the device runs
 };
 
 // Form types of SwitchView; any other value shows the main form.

@@ -81,9 +81,12 @@ void CUpdateView::StartPackageWrite()
     const CPackageWriteJob job{App().m_hidDevices, clock, m_pWork->package, Doc().m_nUpdateType,
                                m_ftWriteStart};
     IAlertSink& alerts = App().Alerts();
-    Workers().StartPosting(this, [work = m_pWork, job, &alerts,
+    ISleepInhibitor& sleep = App().Links().sleep;
+    Workers().StartPosting(this, [work = m_pWork, job, &alerts, &sleep,
                                   progress = std::make_shared<CUiProgressSink>(m_pUi->writeBar),
                                   messages = std::make_shared<CUiPostedMessageSink>(this)] {
+        // The PC must not suspend halfway through; without a session manager it goes on.
+        const CSleepInhibit awake = sleep.Hold(DEVICE_WRITE_REASON);
         return PackageWriteThread(job, work->cancel, *progress, alerts, *messages);
     });
 }

@@ -117,7 +117,7 @@ bool CDesktopFixture::StartConnected(int language)
 bool CDesktopFixture::Launch()
 {
     m_pApp = std::make_unique<CTarvoApp>(
-        CTarvoAppLinks{*m_transport, m_http, m_settings, m_prompts, m_clock});
+        CTarvoAppLinks{*m_transport, m_http, m_settings, m_prompts, m_clock, m_sleep});
     return m_pApp->InitInstance();
 }
 

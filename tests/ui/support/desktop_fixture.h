@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "common/clock.h"
+#include "common/logind_inhibitor.h"
 #include "common/settings.h"
 #include "device/hid_transport.h"
 #include "device_socket_server.h"
@@ -91,6 +92,7 @@ private:
     std::unique_ptr<IHidTransport> m_transport;
     CCurlHttpClient m_http;
     CSteadyClock m_clock;
+    CLogindInhibitor m_sleep;
     CRecordingPromptService m_prompts;
     std::unique_ptr<CTarvoApp> m_pApp;
 };
