@@ -9,7 +9,7 @@
 #include "cli/terminal.h"
 #include "common/wide_text.h"
 #include "favorites/catalog_walk.h"
-#include "favorites/gcid.h"
+#include "service/gcid.h"
 #include "shell/text_ids.h"
 
 namespace kiro::cli {

@@ -10,7 +10,7 @@
 #include "cli/update_runner.h"
 #include "common/wide_text.h"
 #include "favorites/catalog_threads.h"
-#include "favorites/gcid.h"
+#include "service/gcid.h"
 #include "favorites/slot_list_rules.h"
 #include "shell/text_ids.h"
 

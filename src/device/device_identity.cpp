@@ -1,9 +1,9 @@
+#include "device/device_identity.h"
+
 #include "device/block_protocol.h"
 #include "device/device_operation.h"
 #include "device/hid_channel.h"
 #include "device/hid_device_list.h"
-#include "device/identity_records.h"
-#include "service/tarvo_doc.h"
 
 namespace kiro {
 
@@ -21,38 +21,35 @@ bool ReadBlockOrAlert(CHidChannel& channel, std::uint32_t address, IAlertSink& a
 
 }  // namespace
 
-bool CTarvoDoc::ReadDeviceIdentity()
+std::optional<CDeviceIdentity> ReadIdentityFromDevice(const CHidDeviceList& devices,
+                                                      IAlertSink& alerts)
 {
-    CHidChannel channel(m_links.devices.Transport());
-    if (!OpenDeviceChannel(channel, m_links.devices, m_links.alerts) ||
-        !ReadBlockOrAlert(channel, IDENTITY_S_ADDRESS, m_links.alerts)) {
-        return false;
+    CHidChannel channel(devices.Transport());
+    if (!OpenDeviceChannel(channel, devices, alerts) ||
+        !ReadBlockOrAlert(channel, IDENTITY_S_ADDRESS, alerts)) {
+        return std::nullopt;
     }
     // The next read reuses the block buffer.
     const CSerialMark serial = ParseSerialMark(channel.m_block.data());
-    if (!ReadBlockOrAlert(channel, IDENTITY_M_ADDRESS, m_links.alerts)) {
-        return false;
+    if (!ReadBlockOrAlert(channel, IDENTITY_M_ADDRESS, alerts)) {
+        return std::nullopt;
     }
     CDeviceIdentity identity = ParseIdentity(serial, channel.m_block.data());
-    m_strModel = std::move(identity.model);
-    m_strServiceCode = std::move(identity.serviceCode);
-    m_strDeviceVersion = std::move(identity.version);
-    m_bIdentityMarked = identity.marked;
     channel.Close();
-    return true;
+    return identity;
 }
 
-bool CTarvoDoc::ReadCourseDataDate()
+std::optional<WideText> ReadCourseDataDateFromDevice(const CHidDeviceList& devices,
+                                                     IAlertSink& alerts)
 {
-    m_strCourseDataDate = DEFAULT_COURSE_DATA_DATE;
-    CHidChannel channel(m_links.devices.Transport());
-    if (!OpenDeviceChannel(channel, m_links.devices, m_links.alerts) ||
-        !ReadBlockOrAlert(channel, COURSE_HEADER_ADDRESS, m_links.alerts)) {
-        return false;
+    CHidChannel channel(devices.Transport());
+    if (!OpenDeviceChannel(channel, devices, alerts) ||
+        !ReadBlockOrAlert(channel, COURSE_HEADER_ADDRESS, alerts)) {
+        return std::nullopt;
     }
-    m_strCourseDataDate = ParseCourseDataDate(channel.m_block.data());
+    WideText date = ParseCourseDataDate(channel.m_block.data());
     channel.Close();
-    return true;
+    return date;
 }
 
 }  // namespace kiro

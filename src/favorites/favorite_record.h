@@ -6,7 +6,7 @@
 
 #include "common/wide_text.h"
 #include "device/device_model.h"
-#include "favorites/favorite_slot.h"
+#include "service/favorite_slot.h"
 
 namespace kiro {
 

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "common/wide_text.h"
-#include "favorites/favorite_slot.h"
+#include "service/favorite_slot.h"
 
 namespace kiro {
 

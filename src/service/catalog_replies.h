@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "common/wide_text.h"
-#include "favorites/favorite_slot.h"
+#include "service/data_stamp.h"
 #include "service/item_list.h"
 #include "service/reply_framing.h"
 

@@ -9,7 +9,7 @@
 #include "common/settings.h"
 #include "common/update_type.h"
 #include "common/wide_text.h"
-#include "favorites/favorite_slot.h"
+#include "service/favorite_slot.h"
 #include "service/area_list.h"
 #include "service/item_list.h"
 #include "service/request_forms.h"
@@ -62,7 +62,7 @@ public:
     WideText m_strSelName;
     WideText m_strCourseDataDate;
 
-    // Device identity (device/device_identity.cpp).
+    // Device identity (service/device_reads.cpp over device/device_identity.h).
     bool ReadDeviceIdentity();
     bool ReadCourseDataDate();
 

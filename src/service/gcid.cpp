@@ -1,4 +1,4 @@
-#include "favorites/gcid.h"
+#include "service/gcid.h"
 
 #include <charconv>
 #include <cstdio>

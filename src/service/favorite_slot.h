@@ -1,19 +1,11 @@
 #pragma once
 
-#include <array>
-#include <cstddef>
 #include <cstdint>
 
 #include "common/wide_text.h"
+#include "service/data_stamp.h"
 
 namespace kiro {
-
-// A data stamp: 10 ASCII bytes, compared for equality only, plus a NUL.
-inline constexpr std::size_t DATA_STAMP_SIZE = 10;
-using DataStamp = std::array<char, DATA_STAMP_SIZE + 1>;
-
-// A service stamp with exactly these ten characters never marks a slot for update.
-inline constexpr char RESERVED_STAMP[] = "0001010000";
 
 // One favourite slot as the tool holds it: the course's GCID (n, s, g; all 0 = empty), the
 // stamp of the data on the device, the stamp the service offers, and the course's name.

@@ -1,9 +1,9 @@
-#include "favorites/favorite_slot.h"
+#include "service/favorite_slot.h"
 
 #include <cstdio>
 #include <cstring>
 
-#include "favorites/gcid.h"
+#include "service/gcid.h"
 
 namespace kiro {
 

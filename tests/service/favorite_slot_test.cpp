@@ -1,4 +1,4 @@
-#include "favorites/favorite_slot.h"
+#include "service/favorite_slot.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 #include <optional>
 #include <string_view>
 
-#include "favorites/gcid.h"
+#include "service/gcid.h"
 
 namespace kiro {
 namespace {
