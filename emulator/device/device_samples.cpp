@@ -23,17 +23,17 @@ FavoriteRecord SampleFavorite(int slot)
         std::uint8_t s;
         std::uint16_t g;
     };
-    static constexpr Gcid kCourses[] = {
+    static constexpr Gcid COURSES[] = {
         {0x110, 0x11, 1000}, {0x110, 0x12, 1053}, {0x111, 0x21, 1016}, {0x111, 0x22, 1069},
         {0x210, 0x11, 1032}, {0x210, 0x21, 1085}, {0x211, 0x22, 1048}, {0x212, 0x11, 1011},
         {0x212, 0x12, 1064}, {0x310, 0x22, 1027}, {0x310, 0x11, 1080}, {0x311, 0x12, 1043},
         {0x410, 0x21, 1006}, {0x410, 0x22, 1059},
     };
     // Slot 0 is the device's own; a few of the user's slots stay empty.
-    if (slot == 4 || slot == 9 || slot < 0 || slot >= static_cast<int>(std::size(kCourses))) {
+    if (slot == 4 || slot == 9 || slot < 0 || slot >= static_cast<int>(std::size(COURSES))) {
         return FavoriteRecord{};
     }
-    const Gcid& course = kCourses[slot];
+    const Gcid& course = COURSES[slot];
     FavoriteRecord record;
     record.n = course.n;
     record.s = course.s;

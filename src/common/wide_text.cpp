@@ -7,8 +7,8 @@ namespace kiro {
 
 namespace {
 
-constexpr char32_t kReplacement = 0xFFFD;
-constexpr std::size_t kMaxUnitsWithNul = 1023;
+constexpr char32_t REPLACEMENT = 0xFFFD;
+constexpr std::size_t MAX_UNITS_WITH_NUL = 1023;
 
 // Decodes one code point starting at text[pos]; advances pos past what it consumed.
 char32_t DecodeOne(std::string_view text, std::size_t& pos)
@@ -33,16 +33,16 @@ char32_t DecodeOne(std::string_view text, std::size_t& pos)
         cp = lead & 0x07;
         min = 0x10000;
     } else {
-        return kReplacement;
+        return REPLACEMENT;
     }
     for (int i = 0; i < extra; ++i) {
         if (pos >= text.size() || (static_cast<unsigned char>(text[pos]) & 0xC0) != 0x80) {
-            return kReplacement;
+            return REPLACEMENT;
         }
         cp = (cp << 6) | (static_cast<unsigned char>(text[pos++]) & 0x3F);
     }
     if (cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) {
-        return kReplacement;
+        return REPLACEMENT;
     }
     return cp;
 }
@@ -70,7 +70,7 @@ WideText Utf8ToWide(std::string_view utf8)
     std::size_t pos = 0;
     while (pos < utf8.size()) {
         AppendUtf16(out, DecodeOne(utf8, pos));
-        if (out.size() + 1 > kMaxUnitsWithNul) {
+        if (out.size() + 1 > MAX_UNITS_WITH_NUL) {
             return {};
         }
     }
@@ -92,7 +92,7 @@ std::string WideToUtf8(std::u16string_view text)
             text[i + 1] <= 0xDFFF) {
             cp = 0x10000 + ((cp - 0xD800) << 10) + (text[++i] - 0xDC00);
         } else if (cp >= 0xD800 && cp <= 0xDFFF) {
-            cp = kReplacement;
+            cp = REPLACEMENT;
         }
         if (cp < 0x80) {
             out.push_back(static_cast<char>(cp));

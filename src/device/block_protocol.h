@@ -14,8 +14,6 @@ inline constexpr std::uint32_t CMD_READ_BLOCK = 0x55AA5502;
 inline constexpr std::uint32_t CMD_READ_FAVORITES = 0x55AA5505;
 inline constexpr std::uint32_t ACK_WORD = 0xAAAAAAAA;
 
-inline constexpr std::uint32_t BLOCK_SIZE = 4096;
-
 // Result codes of the block commands; 0 is success.
 inline constexpr int ERR_WRITE_SET_ADDR = -1;
 inline constexpr int ERR_READ_SET_ACK = -2;

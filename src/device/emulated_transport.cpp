@@ -4,6 +4,7 @@
 #include <system_error>
 #include <utility>
 
+#include "common/byte_order.h"
 #include "device/probe_status.h"
 #include "device/unix_socket.h"
 
@@ -20,8 +21,7 @@ std::optional<CHidIds> ReceiveIds(CUnixSocket& socket, std::chrono::milliseconds
     if (socket.Receive(ids.data(), ids.size(), timeout) != static_cast<long>(ids.size())) {
         return std::nullopt;
     }
-    return CHidIds{static_cast<std::uint16_t>(ids[0] | (ids[1] << 8)),
-                   static_cast<std::uint16_t>(ids[2] | (ids[3] << 8))};
+    return CHidIds{ReadLe16(ids, 0), ReadLe16(ids, 2)};
 }
 
 class CEmulatedConnection final : public IHidConnection {

@@ -9,6 +9,9 @@
 
 namespace kiro {
 
+// The unit of every device read and write, and of the log and the package images.
+inline constexpr std::uint32_t BLOCK_SIZE = 4096;
+
 // The product's wait for every report exchange with the device.
 inline constexpr int IO_TIMEOUT_MS = 5000;
 
@@ -32,7 +35,7 @@ public:
     void Close();
 
     std::array<std::uint8_t, PAYLOAD_SIZE> m_reply{};  // last request sent, last reply read
-    std::array<std::uint8_t, 4096> m_block{};          // one device block
+    std::array<std::uint8_t, BLOCK_SIZE> m_block{};    // one device block
 
 private:
     IHidTransport& m_transport;

@@ -13,9 +13,6 @@ using Payload = std::array<std::uint8_t, PAYLOAD_SIZE>;
 // all little-endian.
 Payload BuildRequest(std::uint32_t command, std::uint32_t address = 0, std::uint32_t checksum = 0);
 
-std::uint32_t ReadLe32(const std::uint8_t* at);
-void PutLe32(std::uint8_t* at, std::uint32_t value);
-
 // An acknowledgement is a reply whose first word is ACK_WORD; the rest is not looked at.
 bool IsAck(const Payload& reply);
 

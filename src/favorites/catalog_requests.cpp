@@ -7,6 +7,7 @@
 #include <span>
 
 #include "service/catalog_replies.h"
+#include "service/error_texts.h"
 #include "service/http_exchange.h"
 #include "service/reply_framing.h"
 #include "service/tarvo_doc.h"
@@ -15,16 +16,9 @@ namespace kiro {
 
 namespace {
 
-// A transfer that breaks off mid-reply counts as a host that cannot be reached.
-constexpr char16_t kConnectServer[] = u"Error: Connect server";
-constexpr char16_t kDownloadData[] = u"Error: Download data";
-constexpr char16_t kDownloadDataPref[] = u"Error: Download data pref";
-constexpr char16_t kMallocPref[] = u"Error: malloc pref";
-constexpr char16_t kReadSizePref[] = u"Error: Read size pref";
-constexpr char16_t kReadDataPref[] = u"Error: Read data pref";
-
 // One catalogue exchange: its reply is closed before the failure text is shown, so that no
-// session stays open while the message box waits for the user.
+// session stays open while the message box waits for the user. A transfer that breaks off
+// mid-reply counts as a host that cannot be reached.
 class CCatalogExchange {
 public:
     CCatalogExchange(IHttpClient& http, IAlertSink& alerts) : m_http(http), m_alerts(alerts) {}
@@ -33,7 +27,7 @@ public:
     {
         m_reply = m_http.Open(url);
         if (!m_reply) {
-            return Fail(kConnectServer);
+            return Fail(ERROR_CONNECT_SERVER);
         }
         return true;
     }
@@ -45,7 +39,7 @@ public:
     {
         const std::size_t received = m_reply->Read(head.data(), head.size());
         if (m_reply->Failed()) {
-            return Fail(kConnectServer);
+            return Fail(ERROR_CONNECT_SERVER);
         }
         // Only bytes that arrived count: a reply "QZ" must not pass on the cleared third byte.
         if (!HasReplyMagic(ReplyBytes(head.data(), received))) {
@@ -84,17 +78,17 @@ bool RequestSlotCourseInfo(CTarvoDoc& doc, int slot, IAlertSink& alerts)
         return false;
     }
     std::array<std::uint8_t, COURSE_NAME_HEAD_SIZE> head{};
-    if (!exchange.ReadHead(head, kDownloadData)) {
+    if (!exchange.ReadHead(head, ERROR_DOWNLOAD_DATA)) {
         return false;
     }
     std::array<std::uint8_t, 256> body{};
     const std::size_t received = exchange.Reply().Read(body.data(), head[3]);
     if (exchange.Reply().Failed()) {
-        return exchange.Fail(kConnectServer);
+        return exchange.Fail(ERROR_CONNECT_SERVER);
     }
     const auto parsed = ParseCourseNameBody(ReplyBytes(body.data(), received));
     if (!parsed) {
-        return exchange.Fail(kDownloadData);
+        return exchange.Fail(ERROR_DOWNLOAD_DATA);
     }
     target.m_szServiceStamp = parsed->stamp;
     target.m_strName = parsed->name;
@@ -110,23 +104,23 @@ bool RequestItemList(const CTarvoDoc& doc, const std::string& querySuffix, IAler
         return false;
     }
     std::array<std::uint8_t, ITEM_LIST_HEAD_SIZE> head{};
-    if (!exchange.ReadHead(head, kDownloadDataPref)) {
+    if (!exchange.ReadHead(head, ERROR_DOWNLOAD_DATA_PREF)) {
         return false;
     }
     const std::size_t bodySize = std::size_t{ReadLe16(head, 3)} + 1;
     const std::unique_ptr<std::uint8_t[]> body(new (std::nothrow) std::uint8_t[bodySize]());
     if (!body) {
-        return exchange.Fail(kMallocPref);
+        return exchange.Fail(ERROR_MALLOC_PREF);
     }
     const CChunkedRead read = ReadChunksUntilShort(exchange.Reply(), {body.get(), bodySize});
     if (read.failed) {
-        return exchange.Fail(kConnectServer);
+        return exchange.Fail(ERROR_CONNECT_SERVER);
     }
     if (read.total != bodySize) {
-        return exchange.Fail(kReadSizePref);
+        return exchange.Fail(ERROR_READ_SIZE_PREF);
     }
     if (!ParseItemRecords(ReplyBytes(body.get(), bodySize), items)) {
-        return exchange.Fail(kReadDataPref);
+        return exchange.Fail(ERROR_READ_DATA_PREF);
     }
     return true;
 }

@@ -9,8 +9,6 @@
 
 namespace kiro {
 
-static_assert(LOG_BLOCK_SIZE == BLOCK_SIZE);
-
 EPostedMessage LogReadThread(const CLogReadJob& job, const CancelFlag& cancel,
                              IProgressSink& progress, IAlertSink& alerts)
 {
@@ -29,7 +27,7 @@ EPostedMessage LogReadThread(const CLogReadJob& job, const CancelFlag& cancel,
             return WM_NONE;
         }
         std::copy(channel.m_block.begin(), channel.m_block.end(),
-                  job.buffer.begin() + static_cast<std::ptrdiff_t>(block) * LOG_BLOCK_SIZE);
+                  job.buffer.begin() + static_cast<std::ptrdiff_t>(block) * BLOCK_SIZE);
         progress.SetProgress(LogProgressPosition(block));
     }
     channel.Close();

@@ -9,9 +9,9 @@ namespace kiro {
 
 namespace {
 
-constexpr std::size_t kLengthOffset = 3;
-constexpr std::size_t kCountOffset = 5;
-constexpr std::size_t kFirstEntry = 6;
+constexpr std::size_t LENGTH_OFFSET = 3;
+constexpr std::size_t COUNT_OFFSET = 5;
+constexpr std::size_t FIRST_ENTRY = 6;
 
 // A length-prefixed UTF-8 text at pos, or false when it does not fit before end.
 bool TakeText(ReplyBytes reply, std::size_t end, std::size_t& pos, WideText& text)
@@ -33,10 +33,10 @@ bool TakeText(ReplyBytes reply, std::size_t end, std::size_t& pos, WideText& tex
 
 int ParseAreaListReply(ReplyBytes reply, std::vector<CAreaList>& areas)
 {
-    const std::size_t declaredEnd = kCountOffset + ReadLe16(reply, kLengthOffset);
+    const std::size_t declaredEnd = COUNT_OFFSET + ReadLe16(reply, LENGTH_OFFSET);
     const std::size_t end = std::min(declaredEnd, reply.size());
-    const unsigned count = reply.size() > kCountOffset ? reply[kCountOffset] : 0U;
-    std::size_t pos = kFirstEntry;
+    const unsigned count = reply.size() > COUNT_OFFSET ? reply[COUNT_OFFSET] : 0U;
+    std::size_t pos = FIRST_ENTRY;
     for (unsigned i = 0; i < count; ++i) {
         CAreaList area;
         if (!TakeText(reply, end, pos, area.m_strCode) ||

@@ -14,13 +14,13 @@ namespace kiro {
 namespace {
 
 // Body bytes held ahead of the reader; past this the transfer pauses until Read catches up.
-constexpr std::size_t kAheadBytes = 64 * 1024;
+constexpr std::size_t AHEAD_BYTES = 64 * 1024;
 // Longest single wait for socket activity; libcurl shortens it to its own next deadline.
-constexpr int kPollMs = 1000;
+constexpr int POLL_MS = 1000;
 // While a cancel flag is watched, waits are cut this short so that the transfer callback
 // sees a cancel promptly even when no byte arrives.
-constexpr int kCancelPollMs = 50;
-constexpr char kUserAgent[] = "Tarvo";
+constexpr int CANCEL_POLL_MS = 50;
+constexpr char USER_AGENT[] = "Tarvo";
 
 using Clock = std::chrono::steady_clock;
 
@@ -122,7 +122,7 @@ private:
                curl_easy_setopt(h, CURLOPT_URL, url.c_str()) == CURLE_OK &&
                curl_easy_setopt(h, CURLOPT_PROTOCOLS_STR, "http,https") == CURLE_OK &&
                curl_easy_setopt(h, CURLOPT_HTTPGET, 1L) == CURLE_OK &&
-               curl_easy_setopt(h, CURLOPT_USERAGENT, kUserAgent) == CURLE_OK &&
+               curl_easy_setopt(h, CURLOPT_USERAGENT, USER_AGENT) == CURLE_OK &&
                curl_easy_setopt(h, CURLOPT_NOSIGNAL, 1L) == CURLE_OK &&
                curl_easy_setopt(h, CURLOPT_CONNECTTIMEOUT_MS, connectMs) == CURLE_OK &&
                curl_easy_setopt(h, CURLOPT_PREREQFUNCTION, &CCurlReply::OnConnected) == CURLE_OK &&
@@ -229,7 +229,7 @@ private:
 
     int PollMs() const
     {
-        const int longest = m_pCancel != nullptr ? kCancelPollMs : kPollMs;
+        const int longest = m_pCancel != nullptr ? CANCEL_POLL_MS : POLL_MS;
         if (!m_bConnected) {
             return longest;  // the connect time-out is libcurl's own
         }
@@ -293,14 +293,14 @@ private:
     }
 
     std::size_t Buffered() const { return m_buffer.size() - m_nReadPos; }
-    std::size_t AheadLimit() const { return std::max(kAheadBytes, m_nWanted); }
+    std::size_t AheadLimit() const { return std::max(AHEAD_BYTES, m_nWanted); }
 
     void Compact()
     {
         if (m_nReadPos == m_buffer.size()) {
             m_buffer.clear();
             m_nReadPos = 0;
-        } else if (m_nReadPos >= kAheadBytes) {
+        } else if (m_nReadPos >= AHEAD_BYTES) {
             m_buffer.erase(m_buffer.begin(),
                            m_buffer.begin() + static_cast<std::ptrdiff_t>(m_nReadPos));
             m_nReadPos = 0;

@@ -10,12 +10,6 @@ bool HasReplyMagic(ReplyBytes reply)
     return reply.size() >= REPLY_MAGIC_SIZE && reply[0] == 'Q' && reply[1] == 'Z' && reply[2] == 0;
 }
 
-std::uint16_t ReadLe16(ReplyBytes bytes, std::size_t offset)
-{
-    const auto at = [&](std::size_t i) -> unsigned { return i < bytes.size() ? bytes[i] : 0U; };
-    return static_cast<std::uint16_t>(at(offset) | at(offset + 1) << 8);
-}
-
 CSingleReadReply ReadSingleReply(IHttpReply& reply)
 {
     CSingleReadReply out;

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <span>
 
+#include "common/byte_order.h"
 #include "service/http_exchange.h"
 
 namespace kiro {
@@ -19,9 +20,6 @@ using ReplyBytes = std::span<const std::uint8_t>;
 
 // False for anything else, a reply of fewer than three bytes included.
 bool HasReplyMagic(ReplyBytes reply);
-
-// Little-endian 16-bit field at offset; bytes past the end read as zero.
-std::uint16_t ReadLe16(ReplyBytes bytes, std::size_t offset);
 
 // A reply read with one Read of at most 1024 bytes into a cleared buffer; anything longer
 // is cut off. Parsers look at `bytes`, whose unreceived tail stays zero.

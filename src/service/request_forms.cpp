@@ -6,7 +6,7 @@ namespace kiro {
 
 namespace {
 
-constexpr char kScriptPath[] = "/kiro/index2.php";
+constexpr char SCRIPT_PATH[] = "/kiro/index2.php";
 
 bool IsUnreserved(unsigned char c)
 {
@@ -17,7 +17,7 @@ bool IsUnreserved(unsigned char c)
 // The UTF-8 form of a text, percent-encoded.
 std::string Escape(const WideText& value)
 {
-    static constexpr char kHex[] = "0123456789ABCDEF";
+    static constexpr char HEX[] = "0123456789ABCDEF";
     std::string out;
     for (const char byte : WideToUtf8(value)) {
         const auto c = static_cast<unsigned char>(byte);
@@ -25,8 +25,8 @@ std::string Escape(const WideText& value)
             out += byte;
         } else {
             out += '%';
-            out += kHex[c >> 4];
-            out += kHex[c & 0x0F];
+            out += HEX[c >> 4];
+            out += HEX[c & 0x0F];
         }
     }
     return out;
@@ -54,7 +54,7 @@ std::string Field(std::string_view key, const WideText& value)
 }  // namespace
 
 CRequestForms::CRequestForms(const CSettings& settings)
-    : m_strScript(settings.updateUrl + kScriptPath)
+    : m_strScript(settings.updateUrl + SCRIPT_PATH)
 {
 }
 

@@ -6,7 +6,7 @@ namespace kiro {
 
 namespace {
 
-constexpr std::size_t kFieldMax = 20;
+constexpr std::size_t FIELD_MAX = 20;
 
 class CByteCursor {
 public:
@@ -31,13 +31,13 @@ CVersionReply ParseVersionReply(ReplyBytes reply)
 {
     CByteCursor cursor(reply, REPLY_MAGIC_SIZE);
     std::string tool;
-    while (tool.size() < kFieldMax && cursor.Peek() != ':') {
+    while (tool.size() < FIELD_MAX && cursor.Peek() != ':') {
         tool += cursor.Peek();
         cursor.Skip();
     }
     cursor.Skip();  // the ':' or, after a full field, whatever stands there
     std::string system;
-    for (char c = cursor.Peek(); system.size() < kFieldMax && c != '\0' && c != '\r' && c != '\n';
+    for (char c = cursor.Peek(); system.size() < FIELD_MAX && c != '\0' && c != '\r' && c != '\n';
          c = cursor.Peek()) {
         system += c;
         cursor.Skip();

@@ -4,11 +4,11 @@ namespace kiro {
 
 namespace {
 
-constexpr std::array<std::u16string_view, CTextTable::LANGUAGE_COUNT> kLanguageNames = {
+constexpr std::array<std::u16string_view, CTextTable::LANGUAGE_COUNT> LANGUAGE_NAMES = {
     u"日本語", u"English", u"한국어", u"中文(簡体字)", u"中文(繁体字)",
 };
 
-constexpr std::u16string_view kLanguagePrompt =
+constexpr std::u16string_view LANGUAGE_PROMPT =
     u"言語を選択してください\n\nSelect language\n\n언어선택\n\n语言选择\n\n語言選擇";
 
 bool InRange(int value, int count)
@@ -23,12 +23,12 @@ std::u16string_view LanguageName(int language)
     if (!InRange(language, CTextTable::LANGUAGE_COUNT)) {
         return {};
     }
-    return kLanguageNames[static_cast<std::size_t>(language)];
+    return LANGUAGE_NAMES[static_cast<std::size_t>(language)];
 }
 
 std::u16string_view LanguagePrompt()
 {
-    return kLanguagePrompt;
+    return LANGUAGE_PROMPT;
 }
 
 CTextTable::CTextTable()

@@ -8,9 +8,11 @@
 #include <memory>
 #include <string>
 
+#include "common/byte_order.h"
 #include "common/wide_text.h"
-#include "device/request_payload.h"
+#include "service/error_texts.h"
 #include "service/http_exchange.h"
+#include "service/reply_framing.h"
 #include "update/package_folder.h"
 #include "update/progress_reporter.h"
 
@@ -18,14 +20,8 @@ namespace kiro {
 
 namespace {
 
-constexpr std::size_t HEAD_SIZE = 7;
-// The unit of the cancel check and of progress, whatever sizes the transport hands over.
-constexpr std::uint64_t CHUNK_SIZE = 1024;
-
-bool HasReplyMagic(const std::array<std::uint8_t, HEAD_SIZE>& head)
-{
-    return head[0] == 'Q' && head[1] == 'Z' && head[2] == 0;
-}
+// The magic, then the package length L.
+constexpr std::size_t HEAD_SIZE = REPLY_MAGIC_SIZE + 4;
 
 // The download bar is 0..1000 wide; a body running past L, or an L of 0, must not push the
 // position outside it.
@@ -51,6 +47,8 @@ public:
     {
     }
 
+    // The unit of the cancel check and of progress is the reply's chunk, whatever sizes the
+    // transport hands over.
     bool Take(const std::uint8_t* data, std::size_t size) override
     {
         const std::uint64_t start = m_package.Received();
@@ -58,12 +56,12 @@ public:
         const std::uint64_t last = std::min(start + size, m_nLimit);
         std::uint64_t end = start;
         while (end < last) {
-            if (end % CHUNK_SIZE == 0 && IsCancelled(m_cancel)) {
+            if (end % REPLY_CHUNK_SIZE == 0 && IsCancelled(m_cancel)) {
                 m_stop = EStop::Cancelled;
                 break;
             }
-            end = std::min(last, (end / CHUNK_SIZE + 1) * CHUNK_SIZE);
-            if (end % CHUNK_SIZE == 0) {
+            end = std::min(last, (end / REPLY_CHUNK_SIZE + 1) * REPLY_CHUNK_SIZE);
+            if (end % REPLY_CHUNK_SIZE == 0) {
                 m_progress.Report(DownloadPosition(end, m_package.Size()));
             }
         }
@@ -104,19 +102,19 @@ public:
         m_job.package.Release();
         m_reply = m_job.http.OpenCancellable(m_job.url, m_cancel);
         if (!m_reply) {
-            return IsCancelled(m_cancel) ? Cancelled() : Fail(u"Error: Connect server");
+            return IsCancelled(m_cancel) ? Cancelled() : Fail(ERROR_CONNECT_SERVER);
         }
         std::array<std::uint8_t, HEAD_SIZE> head{};
         if (m_reply->Read(head.data(), head.size()) < head.size()) {
             if (IsCancelled(m_cancel)) {
                 return Cancelled();
             }
-            return Fail(m_reply->Failed() ? u"Error: Connect server" : u"Error: Download data");
+            return Fail(m_reply->Failed() ? ERROR_CONNECT_SERVER : ERROR_DOWNLOAD_DATA);
         }
         if (!HasReplyMagic(head)) {
-            return Fail(u"Error: Download data");
+            return Fail(ERROR_DOWNLOAD_DATA);
         }
-        const std::uint32_t declared = ReadLe32(head.data() + 3);
+        const std::uint32_t declared = ReadLe32(head, REPLY_MAGIC_SIZE);
         switch (m_job.package.Start(declared)) {
             case CPackageBuffer::EStart::Ready:
                 return ReadBody();
@@ -125,7 +123,7 @@ public:
             case CPackageBuffer::EStart::NoFile:
                 break;
         }
-        return Fail(u"Error: malloc zip");
+        return Fail(ERROR_MALLOC_ZIP);
     }
 
 private:
@@ -140,19 +138,19 @@ private:
             case CBodyWriter::EStop::Cancelled:
                 return Cancelled();
             case CBodyWriter::EStop::TooLong:
-                return Fail(u"Error: Read size zip");
+                return Fail(ERROR_READ_SIZE_ZIP);
             case CBodyWriter::EStop::WriteFailed:
-                return writer.WriteError() == ENOSPC ? FailNoRoom() : Fail(u"Error: malloc zip");
+                return writer.WriteError() == ENOSPC ? FailNoRoom() : Fail(ERROR_MALLOC_ZIP);
             case CBodyWriter::EStop::None:
                 break;
         }
         if (end != EHttpBodyEnd::Complete) {
             // A cancel that cut a wait for bytes short is the user's, not the network's.
-            return IsCancelled(m_cancel) ? Cancelled() : Fail(u"Error: Connect server");
+            return IsCancelled(m_cancel) ? Cancelled() : Fail(ERROR_CONNECT_SERVER);
         }
         const std::uint64_t total = m_job.package.Received();
         if (total != m_job.package.Size() && total != m_job.package.SpaceNeeded()) {
-            return Fail(u"Error: Read size zip");
+            return Fail(ERROR_READ_SIZE_ZIP);
         }
         m_reply.reset();
         m_progress.Report(1000);
@@ -169,7 +167,7 @@ private:
     EPostedMessage FailNoRoom()
     {
         const std::string line = NoRoomLine(m_job.package.Folder(), m_job.package.SpaceNeeded());
-        return Fail(u"Error: malloc zip\n" + Utf8ToWide(std::string_view(line)));
+        return Fail(WideText(ERROR_MALLOC_ZIP) + u'\n' + Utf8ToWide(std::string_view(line)));
     }
 
     EPostedMessage Fail(const WideText& text)

@@ -1,6 +1,6 @@
 #include "update/package_entry_header.h"
 
-#include "device/request_payload.h"
+#include "common/byte_order.h"
 
 namespace kiro {
 
@@ -8,7 +8,7 @@ PackageEntryHeader PackageEntryHeader::Parse(const std::uint8_t* entry)
 {
     PackageEntryHeader header;
     header.hasMagic = entry[0] == 'Q' && entry[1] == 'Z';
-    header.address = ReadLe32(entry + 2);
+    header.address = ReadLe32({entry, SIZE}, 2);
     return header;
 }
 

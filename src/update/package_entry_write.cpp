@@ -5,6 +5,7 @@
 #include "device/hid_channel.h"
 #include "device/hid_device_list.h"
 #include "update/entry_image.h"
+#include "update/write_error_texts.h"
 #include "update/write_plan.h"
 
 namespace kiro {
@@ -32,7 +33,7 @@ bool WritePackageEntry(CEntryImage& entry, std::uint64_t total, std::uint64_t do
         }
         if (!entry.NextBlock(block)) {
             channel.Close();
-            context.alerts.ShowAlert(u"Error: zip extract");
+            context.alerts.ShowAlert(ERROR_ZIP_EXTRACT);
             return false;
         }
         const int result = WriteBlock(channel, plan.BlockAddress(i), block.data());
@@ -40,7 +41,7 @@ bool WritePackageEntry(CEntryImage& entry, std::uint64_t total, std::uint64_t do
             FailWithProtocolError(channel, result, context.alerts);
             return false;
         }
-        const std::uint64_t before = done + std::uint64_t{WRITE_BLOCK_SIZE} * i;
+        const std::uint64_t before = done + std::uint64_t{BLOCK_SIZE} * i;
         context.progress.Report(
             ProgressPosition(static_cast<double>(before), static_cast<double>(total)));
         context.estimate.AfterBlock(total, before);

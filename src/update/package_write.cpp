@@ -8,6 +8,7 @@
 #include "update/package_entry_write.h"
 #include "update/progress_reporter.h"
 #include "update/remaining_time.h"
+#include "update/write_error_texts.h"
 
 namespace kiro {
 
@@ -28,7 +29,7 @@ public:
     EPostedMessage Run()
     {
         if (!m_archive.Open(m_job.package)) {
-            return Fail(u"Error: zip init");
+            return Fail(ERROR_ZIP_INIT);
         }
         std::uint64_t total = 0;
         if (!SumEntrySizes(total) || !CheckEveryEntry() || !WriteEveryEntry(total)) {
@@ -49,7 +50,7 @@ private:
     {
         const std::optional<std::uint64_t> sum = TotalEntrySize(m_archive);
         if (!sum) {
-            return FailStage(u"Error: zip stat read");
+            return FailStage(ERROR_ZIP_STAT_READ);
         }
         total = *sum;
         return true;
@@ -106,7 +107,7 @@ private:
                 return Report(fault);
             }
             if (!written) {
-                return FailStage(u"Error: HID write");
+                return FailStage(ERROR_HID_WRITE);
             }
         }
         return true;
@@ -130,15 +131,15 @@ private:
     {
         switch (fault) {
             case EFault::NoStats:
-                return FailStage(u"Error: zip stat read");
+                return FailStage(ERROR_ZIP_STAT_READ);
             case EFault::NoHead:
                 m_alerts.ShowAlert(u"Data format error");
-                return FailStage(u"Error: HID write");
+                return FailStage(ERROR_HID_WRITE);
             case EFault::None:
             case EFault::Unreadable:
                 break;
         }
-        return FailStage(u"Error: zip extract");
+        return FailStage(ERROR_ZIP_EXTRACT);
     }
 
     // Closes the archive before the text is shown, as every failure does; always false.

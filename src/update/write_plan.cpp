@@ -14,18 +14,18 @@ CWritePlan::CWritePlan(const PackageEntryHeader& head, std::uint32_t entryLength
 
 std::uint32_t CWritePlan::BlockCount() const
 {
-    return m_nImageLength / WRITE_BLOCK_SIZE + (m_nImageLength % WRITE_BLOCK_SIZE != 0 ? 1 : 0);
+    return m_nImageLength / BLOCK_SIZE + (m_nImageLength % BLOCK_SIZE != 0 ? 1 : 0);
 }
 
 std::uint32_t CWritePlan::BlockAddress(std::uint32_t index) const
 {
-    return m_nFirstAddress + index * WRITE_BLOCK_SIZE;
+    return m_nFirstAddress + index * BLOCK_SIZE;
 }
 
 bool CWritePlan::FitsAddressSpace() const
 {
     constexpr std::uint64_t ADDRESS_SPACE = std::uint64_t{1} << 32;
-    return m_nFirstAddress + std::uint64_t{BlockCount()} * WRITE_BLOCK_SIZE <= ADDRESS_SPACE;
+    return m_nFirstAddress + std::uint64_t{BlockCount()} * BLOCK_SIZE <= ADDRESS_SPACE;
 }
 
 }  // namespace kiro

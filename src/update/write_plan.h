@@ -3,13 +3,12 @@
 #include <array>
 #include <cstdint>
 
+#include "device/hid_channel.h"
 #include "update/package_entry_header.h"
 
 namespace kiro {
 
-inline constexpr std::uint32_t WRITE_BLOCK_SIZE = 4096;
-
-using WriteBlockData = std::array<std::uint8_t, WRITE_BLOCK_SIZE>;
+using WriteBlockData = std::array<std::uint8_t, BLOCK_SIZE>;
 
 // Which bytes of one entry go where. An entry with address 0 is written without its head
 // from address 0; any other entry is written whole, head included, from its address. The

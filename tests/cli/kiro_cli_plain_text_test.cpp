@@ -5,13 +5,13 @@ namespace kiro::cli_test {
 namespace {
 
 // Retitles the terminal, clears the screen, recolours it (7-bit and 8-bit CSI), rings the bell.
-const std::string kHostile =
+const std::string HOSTILE =
     "\x1B]0;owned\x07\x1B[2J\xC2\x9B"
     "31m\x7F";
 // What the tool prints in its place. Version texts are ASCII to the tool, so theirs is
 // shown byte by byte, and cut to the version's length.
-const std::string kShown = "\\x1B]0;owned\\x07\\x1B[2J\\u009B31m\\x7F";
-const std::string kShownAsVersion = "\\x1B]0;owned\\x07\\x1B[2J\u00C2\\u009B";
+const std::string SHOWN = "\\x1B]0;owned\\x07\\x1B[2J\\u009B31m\\x7F";
+const std::string SHOWN_AS_VERSION = "\\x1B]0;owned\\x07\\x1B[2J\u00C2\\u009B";
 
 // A byte that a terminal would act on: any C0 control but the line end, DEL, or a C1 control
 // in its UTF-8 form or as a lone byte.
@@ -34,8 +34,8 @@ bool HasControl(const std::string& text)
 emu::ServiceOptions HostileService()
 {
     emu::ServiceOptions options = SmallPackages();
-    options.namePrefix = kHostile;
-    options.newestSystem = "2.10" + kHostile;
+    options.namePrefix = HOSTILE;
+    options.newestSystem = "2.10" + HOSTILE;
     return options;
 }
 
@@ -46,7 +46,7 @@ protected:
         KiroCli::SetUp();
         ASSERT_TRUE(m_hostile.Start(0));
         DetachAll();
-        Attach(emu::DeviceProfile{}, kHostile);
+        Attach(emu::DeviceProfile{}, HOSTILE);
     }
 
     ChildResult Hostile(const Args& args)
@@ -77,16 +77,16 @@ TEST_F(KiroCliHostile, EveryPrintingCommandShowsHostileTextsAsVisibleEscapes)
         std::string shows;
     };
     const std::vector<Case> cases = {
-        {{"devices"}, kShown},
-        {{"info"}, kShown},  // the device's path
-        {{"check"}, kShownAsVersion},
-        {{"areas"}, kShown},
-        {{"favorites"}, kShown},
-        {{"catalog"}, kShown},
-        {{"catalog", area}, kShown},  // single entries passed through, then a listing
-        {{"--yes", "update", "course", "#0"}, kShown},
-        {{"--yes", "update", "system"}, kShownAsVersion},
-        {{"--yes", "favorites", "update"}, kShown},
+        {{"devices"}, SHOWN},
+        {{"info"}, SHOWN},  // the device's path
+        {{"check"}, SHOWN_AS_VERSION},
+        {{"areas"}, SHOWN},
+        {{"favorites"}, SHOWN},
+        {{"catalog"}, SHOWN},
+        {{"catalog", area}, SHOWN},  // single entries passed through, then a listing
+        {{"--yes", "update", "course", "#0"}, SHOWN},
+        {{"--yes", "update", "system"}, SHOWN_AS_VERSION},
+        {{"--yes", "favorites", "update"}, SHOWN},
     };
     for (const Case& c : cases) {
         const Args& args = c.args;
@@ -104,20 +104,20 @@ TEST_F(KiroCliHostile, JsonKeepsTheExactTexts)
 {
     const std::string gcid = StaleCourse();
     const nlohmann::json areas = Json(Hostile({"--json", "areas"}))["areas"];
-    EXPECT_EQ(areas[0]["code"], kHostile + emu::SampleAreas()[0].code);
-    EXPECT_EQ(areas[0]["name"], kHostile + emu::SampleAreas()[0].name[emu::ENGLISH]);
+    EXPECT_EQ(areas[0]["code"], HOSTILE + emu::SampleAreas()[0].code);
+    EXPECT_EQ(areas[0]["name"], HOSTILE + emu::SampleAreas()[0].name[emu::ENGLISH]);
     EXPECT_EQ(Json(Hostile({"--json", "devices"}))["paths"][0],
-              (DevicesDir() / (kHostile + ".sock")).string());
+              (DevicesDir() / (HOSTILE + ".sock")).string());
 
     const nlohmann::json levels = Json(Hostile({"--json", "catalog"}));
-    EXPECT_EQ(levels["entries"][0]["name"].get<std::string>().rfind(kHostile, 0), 0u);
+    EXPECT_EQ(levels["entries"][0]["name"].get<std::string>().rfind(HOSTILE, 0), 0u);
 
     EXPECT_EQ(Json(Hostile({"--json", "check"}))["latest_system_version"],
               "2.10\x1B]0;owned\x07\x1B[2J\u00C2\u009B");
 
     const nlohmann::json slots = Json(Hostile({"--json", "favorites"}))["slots"];
     EXPECT_EQ(slots[1]["gcid"], gcid);
-    EXPECT_EQ(slots[1]["name"].get<std::string>().rfind(kHostile, 0), 0u) << slots[1].dump();
+    EXPECT_EQ(slots[1]["name"].get<std::string>().rfind(HOSTILE, 0), 0u) << slots[1].dump();
 
     const ChildResult json = Hostile({"--json", "info"});
     EXPECT_FALSE(HasControl(json.out)) << json.out;  // JSON escapes what it keeps

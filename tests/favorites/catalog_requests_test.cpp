@@ -15,12 +15,12 @@ using namespace std::string_literals;
 using test::ItemRecord;
 using test::Le16;
 
-const std::string kMagic = "QZ\0"s;
-constexpr char kConnect[] = "Error: Connect server";
-constexpr char kDownload[] = "Error: Download data";
-constexpr char kDownloadPref[] = "Error: Download data pref";
-constexpr char kReadSizePref[] = "Error: Read size pref";
-constexpr char kReadDataPref[] = "Error: Read data pref";
+const std::string MAGIC = "QZ\0"s;
+constexpr char CONNECT[] = "Error: Connect server";
+constexpr char DOWNLOAD[] = "Error: Download data";
+constexpr char DOWNLOAD_PREF[] = "Error: Download data pref";
+constexpr char READ_SIZE_PREF[] = "Error: Read size pref";
+constexpr char READ_DATA_PREF[] = "Error: Read data pref";
 
 class CatalogRequests : public test::CServiceDocTest {
 protected:
@@ -73,7 +73,7 @@ TEST_F(CatalogRequests, SlotCourseInfoFromTheService)
 // md=5 reply whose L matches its body.
 std::string NameReply(const std::string& body)
 {
-    return kMagic + static_cast<char>(body.size()) + body;
+    return MAGIC + static_cast<char>(body.size()) + body;
 }
 
 TEST_F(CatalogRequests, CourseNameReplies)
@@ -92,24 +92,24 @@ TEST_F(CatalogRequests, CourseNameReplies)
         {"stamp alone", NameReply("2018010100"), nullptr, "2018010100", u""},
         {"name up to a zero byte", NameReply("0001010000ab\0cd"s), nullptr, "0001010000", u"ab"},
         {"body fewer bytes than L: the rest reads as zero",
-         kMagic + "\x20"
-                  "2019010100abc",
+         MAGIC + "\x20"
+                 "2019010100abc",
          nullptr, "2019010100", u"abc"},
         {"L shorter than the stamp",
-         kMagic + "\x05"
-                  "20190",
-         kDownload, "", u""},
+         MAGIC + "\x05"
+                 "20190",
+         DOWNLOAD, "", u""},
         {"body shorter than the stamp",
-         kMagic + "\x0A"
-                  "20190",
-         kDownload, "", u""},
-        {"magic alone", kMagic, kDownload, "", u""},
-        {"two bytes", "QZ", kDownload, "", u""},
+         MAGIC + "\x0A"
+                 "20190",
+         DOWNLOAD, "", u""},
+        {"magic alone", MAGIC, DOWNLOAD, "", u""},
+        {"two bytes", "QZ", DOWNLOAD, "", u""},
         {"wrong magic",
          "QZ\x01\x0A"
          "2016110100"s,
-         kDownload, "", u""},
-        {"HTML page", "<html><body>Internal error</body></html>", kDownload, "", u""},
+         DOWNLOAD, "", u""},
+        {"HTML page", "<html><body>Internal error</body></html>", DOWNLOAD, "", u""},
     };
     for (const auto& c : cases) {
         CFavoriteSlot& slot = PutCourse(3, m_course);
@@ -138,10 +138,10 @@ TEST_F(CatalogRequests, CourseNameTransportFailures)
         emu::FaultMode fault;
         const char* alert;
     } cases[] = {
-        {"HTML error page", emu::FaultMode::HtmlErrorPage, kDownload},
-        {"wrong magic", emu::FaultMode::WrongMagic, kDownload},
-        {"dropped mid-reply", emu::FaultMode::DropMidBody, kConnect},
-        {"never answers", emu::FaultMode::NeverAnswer, kConnect},
+        {"HTML error page", emu::FaultMode::HtmlErrorPage, DOWNLOAD},
+        {"wrong magic", emu::FaultMode::WrongMagic, DOWNLOAD},
+        {"dropped mid-reply", emu::FaultMode::DropMidBody, CONNECT},
+        {"never answers", emu::FaultMode::NeverAnswer, CONNECT},
     };
     PutCourse(5, m_course);
     for (const auto& c : cases) {
@@ -155,7 +155,7 @@ TEST_F(CatalogRequests, CourseNameTransportFailures)
     test::CDocHarness unreachable(test::ClosedLoopbackUrl());
     unreachable.Doc().m_arrFavoriteSlots[5].m_nN = 7;
     EXPECT_FALSE(unreachable.Doc().LoadSlotCourseInfo(5));
-    EXPECT_EQ(unreachable.Alerts(), std::vector<std::string>{kConnect});
+    EXPECT_EQ(unreachable.Alerts(), std::vector<std::string>{CONNECT});
 }
 
 TEST_F(CatalogRequests, ListLevelsFromTheService)
@@ -175,7 +175,7 @@ TEST_F(CatalogRequests, ListLevelsFromTheService)
 
 std::string ListReply(std::size_t length, const std::string& body)
 {
-    return kMagic + Le16(static_cast<unsigned>(length)) + body;
+    return MAGIC + Le16(static_cast<unsigned>(length)) + body;
 }
 
 // count records whose names have the given lengths.
@@ -208,20 +208,20 @@ TEST_F(CatalogRequests, ListReplies)
         {"N = 0", ListReply(10, Records({0})), nullptr, 1},
         {"a body of exactly 1024 bytes", ListReply(1023, exactly1024), nullptr, 4},
         {"L = 300", ListReply(300, l300), nullptr, 2},
-        {"one byte short", ListReply(300, l300.substr(0, 300)), kReadSizePref, 0},
-        {"one byte too long", ListReply(300, l300 + "x"), kReadSizePref, 0},
-        {"far too long", ListReply(300, l300 + std::string(5000, 'x')), kReadSizePref, 0},
+        {"one byte short", ListReply(300, l300.substr(0, 300)), READ_SIZE_PREF, 0},
+        {"one byte too long", ListReply(300, l300 + "x"), READ_SIZE_PREF, 0},
+        {"far too long", ListReply(300, l300 + std::string(5000, 'x')), READ_SIZE_PREF, 0},
         {"a record head past the end",
-         ListReply(309, "\x03"s + l300.substr(1) + std::string(9, '\0')), kReadDataPref, 2},
+         ListReply(309, "\x03"s + l300.substr(1) + std::string(9, '\0')), READ_DATA_PREF, 2},
         {"a name past the end",
-         ListReply(12, ("\x01"s + ItemRecord(1, 0, 0, 0, "abc")).substr(0, 13)), kReadDataPref, 0},
+         ListReply(12, ("\x01"s + ItemRecord(1, 0, 0, 0, "abc")).substr(0, 13)), READ_DATA_PREF, 0},
         {"bytes after the last record are ignored", ListReply(l300.size() + 1, l300 + "zz"),
          nullptr, 2},
-        {"count with no records", ListReply(0, "\x03"s), kReadDataPref, 0},
-        {"head alone", kMagic + "\0\0"s, kReadSizePref, 0},
-        {"two bytes", "QZ", kDownloadPref, 0},
-        {"wrong magic", "QZ\x01\x00\x00\x00"s, kDownloadPref, 0},
-        {"HTML page", "<html><body>Not here</body></html>", kDownloadPref, 0},
+        {"count with no records", ListReply(0, "\x03"s), READ_DATA_PREF, 0},
+        {"head alone", MAGIC + "\0\0"s, READ_SIZE_PREF, 0},
+        {"two bytes", "QZ", DOWNLOAD_PREF, 0},
+        {"wrong magic", "QZ\x01\x00\x00\x00"s, DOWNLOAD_PREF, 0},
+        {"HTML page", "<html><body>Not here</body></html>", DOWNLOAD_PREF, 0},
         {"course records", ListReply(courses.size() - 1, courses), nullptr, 2},
     };
     for (const auto& c : cases) {
@@ -257,14 +257,14 @@ TEST_F(CatalogRequests, ListFaults)
         emu::FaultMode fault;
         const char* alert;
     } cases[] = {
-        {"body short by one", emu::FaultMode::BodyShortByOne, kReadSizePref},
-        {"body long by one", emu::FaultMode::BodyLongByOne, kReadSizePref},
-        {"body long by two", emu::FaultMode::BodyLongByTwo, kReadSizePref},
-        {"wrong magic", emu::FaultMode::WrongMagic, kDownloadPref},
-        {"HTML error page", emu::FaultMode::HtmlErrorPage, kDownloadPref},
-        {"dropped mid-reply", emu::FaultMode::DropMidBody, kConnect},
+        {"body short by one", emu::FaultMode::BodyShortByOne, READ_SIZE_PREF},
+        {"body long by one", emu::FaultMode::BodyLongByOne, READ_SIZE_PREF},
+        {"body long by two", emu::FaultMode::BodyLongByTwo, READ_SIZE_PREF},
+        {"wrong magic", emu::FaultMode::WrongMagic, DOWNLOAD_PREF},
+        {"HTML error page", emu::FaultMode::HtmlErrorPage, DOWNLOAD_PREF},
+        {"dropped mid-reply", emu::FaultMode::DropMidBody, CONNECT},
         {"slow body", emu::FaultMode::SlowBody, nullptr},
-        {"never answers", emu::FaultMode::NeverAnswer, kConnect},
+        {"never answers", emu::FaultMode::NeverAnswer, CONNECT},
     };
     const std::string suffix = CatalogSuffix(1, CatalogKeysOf(Doc()));
     for (const auto& c : cases) {
@@ -285,7 +285,7 @@ TEST_F(CatalogRequests, ListFaults)
     unreachable.Doc().m_arrItemList.resize(2);
     EXPECT_FALSE(unreachable.Doc().LoadItemList(suffix));
     EXPECT_TRUE(unreachable.Doc().m_arrItemList.empty());
-    EXPECT_EQ(unreachable.Alerts(), std::vector<std::string>{kConnect});
+    EXPECT_EQ(unreachable.Alerts(), std::vector<std::string>{CONNECT});
 }
 
 }  // namespace

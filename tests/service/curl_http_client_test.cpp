@@ -18,7 +18,7 @@ namespace {
 using namespace std::string_literals;
 using test::CRawHttpServer;
 
-constexpr CHttpTimeouts kShortTimeouts{std::chrono::milliseconds(2000),
+constexpr CHttpTimeouts SHORT_TIMEOUTS{std::chrono::milliseconds(2000),
                                        std::chrono::milliseconds(500)};
 
 std::string Pattern(std::size_t size)
@@ -62,7 +62,7 @@ protected:
     test::CScopedEnv m_httpProxy{"http_proxy", std::nullopt};
     test::CScopedEnv m_allProxy{"all_proxy", std::nullopt};
     test::CScopedEnv m_allProxyUpper{"ALL_PROXY", std::nullopt};
-    CCurlHttpClient m_client{kShortTimeouts};
+    CCurlHttpClient m_client{SHORT_TIMEOUTS};
 };
 
 TEST_F(CurlHttpClient, SendsAPlainGetWithTheToolsAgentAndNoOtherHeaders)
@@ -192,7 +192,7 @@ TEST_F(CurlHttpClient, StallTimeCountsOnlyWhileTheReaderWaits)
     CRawHttpServer server(script);
     const auto reply = m_client.Open(server.Url("/kiro/index2.php?md=4"));
     ASSERT_NE(reply, nullptr);
-    std::this_thread::sleep_for(kShortTimeouts.stall * 2);
+    std::this_thread::sleep_for(SHORT_TIMEOUTS.stall * 2);
     server.ReleaseBody();
     EXPECT_EQ(ReadAll(*reply, 1024), Pattern(4096));
     EXPECT_FALSE(reply->Failed());

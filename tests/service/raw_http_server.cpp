@@ -13,7 +13,7 @@ namespace kiro::test {
 
 namespace {
 
-constexpr int kPollMs = 20;
+constexpr int POLL_MS = 20;
 
 int BoundLoopbackSocket(std::uint16_t& port)
 {
@@ -37,7 +37,7 @@ int BoundLoopbackSocket(std::uint16_t& port)
 bool WaitReadable(int fd)
 {
     pollfd entry{fd, POLLIN, 0};
-    return ::poll(&entry, 1, kPollMs) > 0;
+    return ::poll(&entry, 1, POLL_MS) > 0;
 }
 
 bool SendAll(int fd, const std::string& bytes)

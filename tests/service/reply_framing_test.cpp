@@ -40,13 +40,6 @@ TEST(ReplyFraming, MagicTest)
     }
 }
 
-TEST(ReplyFraming, Le16ReadsZeroPastTheEnd)
-{
-    EXPECT_EQ(ReadLe16(Bytes("\x34\x12"s), 0), 0x1234);
-    EXPECT_EQ(ReadLe16(Bytes("\xFF"s), 0), 0x00FF);
-    EXPECT_EQ(ReadLe16(Bytes(""s), 3), 0);
-}
-
 TEST(ReplyFraming, SingleReadTakesAtMost1024BytesInOneRead)
 {
     const struct {

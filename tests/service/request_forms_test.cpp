@@ -16,7 +16,7 @@ CRequestForms FormsFor(const std::string& updateUrl)
     return CRequestForms(settings);
 }
 
-const CRequestForms kForms = FormsFor("http://host:8080");
+const CRequestForms FORMS = FormsFor("http://host:8080");
 
 TEST(RequestForms, ScriptAddressIsTheUpdateHostPlusTheScriptPath)
 {
@@ -30,18 +30,18 @@ TEST(RequestForms, EveryFormWithPlainValues)
         std::string built;
         const char* expected;
     } cases[] = {
-        {kForms.VersionRequest(), "?md=1"},
-        {kForms.SystemPackageRequest(u"STD", u"NML"), "?md=3&mdl=STD&scode=NML"},
-        {kForms.CoursePackageRequest(u"K2", u"JP01", u"161101"),
+        {FORMS.VersionRequest(), "?md=1"},
+        {FORMS.SystemPackageRequest(u"STD", u"NML"), "?md=3&mdl=STD&scode=NML"},
+        {FORMS.CoursePackageRequest(u"K2", u"JP01", u"161101"),
          "?md=4&mdl=K2&ga=JP01&udate=161101"},
-        {kForms.CourseNameRequest(1, 1234, 5, 6789), "?md=5&l=1&n=1234&s=5&g=6789"},
-        {kForms.CourseNameRequest(4, 65535, 255, 0), "?md=5&l=4&n=65535&s=255&g=0"},
-        {kForms.CatalogRequest(0, "&md=9&n=12&r=3"), "?l=0&md=9&n=12&r=3"},
-        {kForms.FavoritesPackageRequest(u"STD",
-                                        u"04d2050001"
-                                        u"0000000000"),
+        {FORMS.CourseNameRequest(1, 1234, 5, 6789), "?md=5&l=1&n=1234&s=5&g=6789"},
+        {FORMS.CourseNameRequest(4, 65535, 255, 0), "?md=5&l=4&n=65535&s=255&g=0"},
+        {FORMS.CatalogRequest(0, "&md=9&n=12&r=3"), "?l=0&md=9&n=12&r=3"},
+        {FORMS.FavoritesPackageRequest(u"STD",
+                                       u"04d2050001"
+                                       u"0000000000"),
          "?md=13&mdl=STD&f=04d20500010000000000"},
-        {kForms.AreaListRequest(2), "?md=14&l=2"},
+        {FORMS.AreaListRequest(2), "?md=14&l=2"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(c.built, "http://host:8080/kiro/index2.php" + std::string(c.expected));
@@ -60,16 +60,16 @@ TEST(RequestForms, InsertedTextsArePercentEncoded)
         {u"서울", "%EC%84%9C%EC%9A%B8"}, {u"", ""},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(kForms.CoursePackageRequest(u"STD", c.value, u"161101"),
+        EXPECT_EQ(FORMS.CoursePackageRequest(u"STD", c.value, u"161101"),
                   "http://host:8080/kiro/index2.php?md=4&mdl=STD&ga=" + std::string(c.escaped) +
                       "&udate=161101")
             << c.escaped;
     }
-    EXPECT_EQ(kForms.SystemPackageRequest(u"S;D", u"N=L"),
+    EXPECT_EQ(FORMS.SystemPackageRequest(u"S;D", u"N=L"),
               "http://host:8080/kiro/index2.php?md=3&mdl=S%3BD&scode=N%3DL");
-    EXPECT_EQ(kForms.FavoritesPackageRequest(u"S D", u"&f=1"),
+    EXPECT_EQ(FORMS.FavoritesPackageRequest(u"S D", u"&f=1"),
               "http://host:8080/kiro/index2.php?md=13&mdl=S%20D&f=%26f%3D1");
-    EXPECT_EQ(kForms.CoursePackageRequest(u"STD", u"JP01", u"16 11"),
+    EXPECT_EQ(FORMS.CoursePackageRequest(u"STD", u"JP01", u"16 11"),
               "http://host:8080/kiro/index2.php?md=4&mdl=STD&ga=JP01&udate=16%2011");
 }
 

@@ -16,7 +16,7 @@ using namespace std::string_literals;
 using test::Counted;
 using test::Le16;
 
-const std::string kMagic = "QZ\0"s;
+const std::string MAGIC = "QZ\0"s;
 
 using ServiceRequests = test::CServiceDocTest;
 
@@ -76,7 +76,7 @@ TEST_F(ServiceRequests, VersionReplyFields)
         {"empty fields", ":\r\n", u"", u""},
     };
     for (const auto& c : cases) {
-        m_service.SetRawReply(1, kMagic + c.body);
+        m_service.SetRawReply(1, MAGIC + c.body);
         ASSERT_EQ(Doc().CheckToolVersion(), SERVICE_OK) << c.what;
         EXPECT_EQ(Doc().m_strLatestToolVersion, c.tool) << c.what;
         EXPECT_EQ(Doc().m_strLatestSystemVersion, c.system) << c.what;
@@ -137,7 +137,7 @@ TEST_F(ServiceRequests, AreaListInTheChosenLanguage)
 
 std::string AreaReply(std::size_t length, unsigned count, const std::string& entries)
 {
-    return kMagic + Le16(static_cast<unsigned>(length)) + static_cast<char>(count) + entries;
+    return MAGIC + Le16(static_cast<unsigned>(length)) + static_cast<char>(count) + entries;
 }
 
 std::string Entry(const std::string& code, const std::string& name)
@@ -169,7 +169,7 @@ TEST_F(ServiceRequests, AreaListReplies)
         int result;
         std::vector<std::string> names;
     } cases[] = {
-        {"magic alone", kMagic, SERVICE_OK, {}},
+        {"magic alone", MAGIC, SERVICE_OK, {}},
         {"head alone", AreaReply(1, 0, ""), SERVICE_OK, {}},
         {"CJK names",
          AreaReply(1 + cjk.size(), 4, cjk),

@@ -75,7 +75,7 @@ struct GivenText {
 
 // Texts fixed by the product, odd spellings and trailing blanks included.
 // clang-format off
-constexpr GivenText kGivenTexts[] = {
+constexpr GivenText GIVEN_TEXTS[] = {
     {0, JA, u"全世界"},
     {0, EN, u"World"},
     {0, KO, u"전세계"},
@@ -226,7 +226,7 @@ constexpr GivenText kGivenTexts[] = {
 TEST(TextTable, FixedTextsAreExact)
 {
     CTextTable table;
-    for (const auto& given : kGivenTexts) {
+    for (const auto& given : GIVEN_TEXTS) {
         SCOPED_TRACE(testing::Message() << "id " << given.id << ", language " << given.language);
         EXPECT_EQ(TextIn(table, given.id, given.language), given.expected);
     }
@@ -323,27 +323,27 @@ TEST(TextTable, EachLanguageKeepsToItsOwnScript)
 TEST(TextTable, SimplifiedAndTraditionalScriptsStayApart)
 {
     // Pairs of (simplified, traditional) forms of characters the two Chinese rows use.
-    constexpr std::u16string_view kSimplified =
+    constexpr std::u16string_view SIMPLIFIED =
         u"国湾时钟余载数据设备请连错误发与线尔场统务码网档"
         u"读确认选择没写开结关脑电应护启导传会员费变画适于"
         u"区获点栏双击单为韧让处户这";
-    constexpr std::u16string_view kTraditional =
+    constexpr std::u16string_view TRADITIONAL =
         u"國灣時鐘餘載數據設備請連錯誤發與線爾場統務碼網檔"
         u"讀確認選擇沒寫開結關腦電應護啟導傳會員費變畫適於"
         u"區獲點欄雙擊單為韌讓處戶這";
-    static_assert(kSimplified.size() == kTraditional.size());
+    static_assert(SIMPLIFIED.size() == TRADITIONAL.size());
 
     CTextTable table;
     for (int id = 0; id < CTextTable::TEXT_COUNT; ++id) {
         const WideText hans = TextIn(table, id, ZH_HANS);
         const WideText hant = TextIn(table, id, ZH_HANT);
-        for (std::size_t i = 0; i < kSimplified.size(); ++i) {
-            if (kSimplified[i] == kTraditional[i]) {
+        for (std::size_t i = 0; i < SIMPLIFIED.size(); ++i) {
+            if (SIMPLIFIED[i] == TRADITIONAL[i]) {
                 continue;
             }
             SCOPED_TRACE(testing::Message() << "id " << id << ", pair " << i);
-            EXPECT_EQ(hans.find(kTraditional[i]), WideText::npos) << WideToUtf8(hans);
-            EXPECT_EQ(hant.find(kSimplified[i]), WideText::npos) << WideToUtf8(hant);
+            EXPECT_EQ(hans.find(TRADITIONAL[i]), WideText::npos) << WideToUtf8(hans);
+            EXPECT_EQ(hant.find(SIMPLIFIED[i]), WideText::npos) << WideToUtf8(hant);
         }
     }
 }

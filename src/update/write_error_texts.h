@@ -1,0 +1,11 @@
+#pragma once
+
+namespace kiro {
+
+// The fixed English texts of the package write, shown with the application title.
+inline constexpr char16_t ERROR_ZIP_INIT[] = u"Error: zip init";
+inline constexpr char16_t ERROR_ZIP_STAT_READ[] = u"Error: zip stat read";
+inline constexpr char16_t ERROR_ZIP_EXTRACT[] = u"Error: zip extract";
+inline constexpr char16_t ERROR_HID_WRITE[] = u"Error: HID write";
+
+}  // namespace kiro
