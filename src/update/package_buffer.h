@@ -18,6 +18,7 @@ class CPackageBuffer {
 public:
     enum class EStart { Ready, NoFile, NoRoom };
 
+    // No folder: DefaultPackageFolder().
     explicit CPackageBuffer(std::filesystem::path folder = {});
 
     // An empty package of declared length L in a new file. NoRoom when the folder has not
