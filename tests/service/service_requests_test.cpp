@@ -34,7 +34,9 @@ TEST_F(ServiceRequests, EveryFormReachesTheScriptAsBuilt)
          "?md=13&mdl=STD&f=" + std::string(150, '0')},
         {forms.AreaListRequest(4), "?md=14&l=4"},
     };
-    CCurlHttpClient http(test::TEST_TIMEOUTS);
+    // The service builds the system package before it answers, which can outlast a short
+    // stall limit on a busy machine; only the requests matter here.
+    CCurlHttpClient http;
     std::vector<std::string> expected;
     for (const auto& [url, query] : cases) {
         const auto reply = http.Open(url);
