@@ -50,7 +50,8 @@ std::string CCliSession::AccessHint() const
     if (m_devices.Refused().empty()) {
         return {};
     }
-    return kiro::AccessHint(m_devices.Refused(), FindDeviceRule(UdevRuleFolders()));
+    return kiro::AccessHint(m_devices.Refused(), FindDeviceRule(UdevRuleFolders()),
+                            m_options.language);
 }
 
 std::string CCliSession::Text(int id) const

@@ -1,6 +1,7 @@
 #include "doctor/access_hint.h"
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <fstream>
 #include <iterator>
@@ -101,23 +102,55 @@ std::string PermissionFix(const std::optional<std::filesystem::path>& installedR
            "GROUP=\"plugdev\" in place of TAG+=\"uaccess\", and add the user to plugdev.";
 }
 
+std::string AccessHintSummary(const std::vector<CRefusedInterface>& refused, int language)
+{
+    // Per language: refused for permission, refused for another reason. "%s" is the node.
+    static constexpr std::array<std::array<const char*, 2>, 5> TEXTS = {{
+        {"%s に Kiro が接続されていますが、このユーザーには開く権限がありません。端末で「kiro "
+         "doctor」を実行すると直し方が表示されます。",
+         "%s に Kiro が接続されていますが、開けません。ほかのプログラムが使用していないか確認"
+         "してください。"},
+        {"A Kiro is connected at %s, but this user may not open it. Run \"kiro doctor\" in a "
+         "terminal for the fix.",
+         "A Kiro is connected at %s, but it cannot be opened. Check that no other program is "
+         "using it."},
+        {"%s에 Kiro가 연결되어 있지만 이 사용자에게는 열 권한이 없습니다. 터미널에서 \"kiro "
+         "doctor\"를 실행하면 해결 방법이 표시됩니다.",
+         "%s에 Kiro가 연결되어 있지만 열 수 없습니다. 다른 프로그램이 사용 중인지 "
+         "확인하십시오."},
+        {"Kiro 已连接到 %s，但当前用户无权打开。请在终端中运行“kiro doctor”查看解决方法。",
+         "Kiro 已连接到 %s，但无法打开。请确认没有其他程序正在使用它。"},
+        {"Kiro 已連接到 %s，但目前的使用者無權開啟。請在終端機中執行「kiro doctor」查看解決方法。",
+         "Kiro 已連接到 %s，但無法開啟。請確認沒有其他程式正在使用它。"},
+    }};
+    const auto& texts = TEXTS[static_cast<std::size_t>(std::clamp(language, 0, 4))];
+    std::string summary;
+    for (const CRefusedInterface& item : refused) {
+        const std::string text = texts[item.status == EProbeStatus::PermissionDenied ? 0 : 1];
+        const std::size_t at = text.find("%s");
+        summary +=
+            (summary.empty() ? "" : "\n") + text.substr(0, at) + item.path + text.substr(at + 2);
+    }
+    return summary;
+}
+
 std::string AccessHint(const std::vector<CRefusedInterface>& refused,
-                       const std::optional<std::filesystem::path>& installedRule)
+                       const std::optional<std::filesystem::path>& installedRule, int language)
 {
     if (refused.empty()) {
         return {};
     }
-    std::string hint;
-    bool permission = false;
-    for (const CRefusedInterface& item : refused) {
-        hint += item.path + ": a Kiro is present but not accessible (" +
-                ProbeStatusText(item.status) + ").\n";
-        permission = permission || item.status == EProbeStatus::PermissionDenied;
-    }
-    if (permission) {
-        return hint + PermissionFix(installedRule);
-    }
-    return hint + "Close any other program that uses the device, or plug it in again.";
+    return AccessHintSummary(refused, language) + "\n" + RefusedFix(refused, installedRule);
+}
+
+std::string RefusedFix(const std::vector<CRefusedInterface>& refused,
+                       const std::optional<std::filesystem::path>& installedRule)
+{
+    const bool permission = std::any_of(refused.begin(), refused.end(), [](const auto& item) {
+        return item.status == EProbeStatus::PermissionDenied;
+    });
+    return permission ? PermissionFix(installedRule)
+                      : "Close any other program that uses the device, or plug it in again.";
 }
 
 }  // namespace kiro

@@ -17,14 +17,21 @@ std::vector<std::filesystem::path> UdevRuleFolders();
 std::optional<std::filesystem::path> FindDeviceRule(
     const std::vector<std::filesystem::path>& folders);
 
-// What to do about the interfaces that were found but could not be opened: one line for each
-// (node, what happened) and then the fix, or empty when nothing was refused. installedRule is
-// the rule that FindDeviceRule found.
+// What a user reads while the device counts as not connected although it is attached: that it
+// may not be opened, at which node, and where the fix is; in language 0 to 4 of the text
+// table, as UTF-8. Empty when nothing was refused.
+std::string AccessHintSummary(const std::vector<CRefusedInterface>& refused, int language);
+
+// The summary, then the fix as commands to type (in English, as the commands are): the hint
+// of a terminal. installedRule is the rule that FindDeviceRule found.
 std::string AccessHint(const std::vector<CRefusedInterface>& refused,
-                       const std::optional<std::filesystem::path>& installedRule);
+                       const std::optional<std::filesystem::path>& installedRule, int language);
 
 // The fix for a device node that the user may not open.
 std::string PermissionFix(const std::optional<std::filesystem::path>& installedRule);
+// The fix for these refused interfaces: the permission's when one was refused for it.
+std::string RefusedFix(const std::vector<CRefusedInterface>& refused,
+                       const std::optional<std::filesystem::path>& installedRule);
 
 // How a refused interface reads to a user: "permission denied", ...
 std::string ProbeStatusText(EProbeStatus status);

@@ -88,13 +88,7 @@ CDoctorCheck CheckPermission(const CHidDeviceList& devices,
     for (const CRefusedInterface& item : devices.Refused()) {
         detail += (detail.empty() ? "" : ", ") + item.path + ": " + ProbeStatusText(item.status);
     }
-    const bool denied = std::any_of(devices.Refused().begin(), devices.Refused().end(),
-                                    [](const CRefusedInterface& item) {
-                                        return item.status == EProbeStatus::PermissionDenied;
-                                    });
-    return Failed("permission", title, detail,
-                  denied ? PermissionFix(rule)
-                         : "Close any other program that uses the device, or plug it in again.");
+    return Failed("permission", title, detail, RefusedFix(devices.Refused(), rule));
 }
 
 CDoctorCheck CheckRule(const std::optional<std::filesystem::path>& rule)

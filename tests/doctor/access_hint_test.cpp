@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 
 #include "support/temp_dir.h"
@@ -66,9 +67,10 @@ TEST(AccessHint, NamesTheNodeAndTheFixForAPermissionRefused)
     const std::vector<CRefusedInterface> refused = {
         {"/dev/hidraw3", EProbeStatus::PermissionDenied}};
 
-    const std::string withoutRule = AccessHint(refused, std::nullopt);
+    const std::string withoutRule = AccessHint(refused, std::nullopt, 1);
     EXPECT_TRUE(Contains(withoutRule,
-                         "/dev/hidraw3: a Kiro is present but not accessible (permission denied)"))
+                         "A Kiro is connected at /dev/hidraw3, but this user may not "
+                         "open it. Run \"kiro doctor\""))
         << withoutRule;
     EXPECT_TRUE(Contains(withoutRule,
                          "sudo install -m 0644 packaging/70-io.parvela.kiro.rules "
@@ -80,7 +82,7 @@ TEST(AccessHint, NamesTheNodeAndTheFixForAPermissionRefused)
 
     // With the rule in place the fix is to let it apply, not to install it again.
     const std::string withRule =
-        AccessHint(refused, fs::path("/usr/lib/udev/rules.d/70-io.parvela.kiro.rules"));
+        AccessHint(refused, fs::path("/usr/lib/udev/rules.d/70-io.parvela.kiro.rules"), 1);
     EXPECT_TRUE(Contains(withRule, "/usr/lib/udev/rules.d/70-io.parvela.kiro.rules is installed"))
         << withRule;
     EXPECT_TRUE(Contains(withRule, "plug it in again")) << withRule;
@@ -89,22 +91,43 @@ TEST(AccessHint, NamesTheNodeAndTheFixForAPermissionRefused)
 
 TEST(AccessHint, OtherReasonsAndNothingRefused)
 {
-    EXPECT_EQ(AccessHint({}, std::nullopt), "");
+    EXPECT_EQ(AccessHint({}, std::nullopt, 1), "");
 
-    const std::string busy = AccessHint({{"/dev/hidraw1", EProbeStatus::Busy}}, std::nullopt);
-    EXPECT_TRUE(Contains(busy,
-                         "/dev/hidraw1: a Kiro is present but not accessible (in use by "
-                         "another program)"))
+    const std::string busy = AccessHint({{"/dev/hidraw1", EProbeStatus::Busy}}, std::nullopt, 1);
+    EXPECT_TRUE(Contains(busy, "A Kiro is connected at /dev/hidraw1, but it cannot be opened."))
         << busy;
+    EXPECT_TRUE(Contains(busy, "Close any other program")) << busy;
     EXPECT_FALSE(Contains(busy, "udev")) << busy;
 
     // One node refused for permission is enough for the rule's fix.
     const std::string both = AccessHint(
         {{"/dev/hidraw1", EProbeStatus::Gone}, {"/dev/hidraw2", EProbeStatus::PermissionDenied}},
-        std::nullopt);
+        std::nullopt, 1);
     EXPECT_TRUE(Contains(both, "/dev/hidraw1")) << both;
     EXPECT_TRUE(Contains(both, "/dev/hidraw2")) << both;
     EXPECT_TRUE(Contains(both, "udevadm")) << both;
+}
+
+TEST(AccessHint, SummaryInEveryLanguageNamesTheNode)
+{
+    const std::vector<CRefusedInterface> denied = {
+        {"/dev/hidraw7", EProbeStatus::PermissionDenied}};
+    const std::vector<CRefusedInterface> busy = {{"/dev/hidraw7", EProbeStatus::Busy}};
+    std::vector<std::string> seen;
+    for (int language = 0; language < 5; ++language) {
+        for (const bool permission : {true, false}) {
+            const std::string summary = AccessHintSummary(permission ? denied : busy, language);
+            EXPECT_TRUE(Contains(summary, "/dev/hidraw7")) << language << ": " << summary;
+            EXPECT_FALSE(Contains(summary, "%s")) << language;
+            // Only a permission has its fix in the doctor.
+            EXPECT_EQ(Contains(summary, "kiro doctor"), permission) << language << ": " << summary;
+            seen.push_back(summary);
+        }
+    }
+    // Ten different texts: no language fell back to another's.
+    std::sort(seen.begin(), seen.end());
+    EXPECT_EQ(std::unique(seen.begin(), seen.end()), seen.end());
+    EXPECT_EQ(AccessHintSummary({}, 0), "");
 }
 
 }  // namespace

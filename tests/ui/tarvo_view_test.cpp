@@ -10,6 +10,7 @@
 #include <QTest>
 
 #include "location_log/ui/marva_log_view.h"
+#include "support/scripted_transport.h"
 #include "ui/support/desktop_fixture.h"
 #include "update/ui/update_view.h"
 
@@ -211,6 +212,42 @@ private slots:
         QCOMPARE(g_bConnected, 0);
     }
 
+    void deviceThatMayNotBeOpenedIsNamedUnderThePicture_data()
+    {
+        QTest::addColumn<int>("language");
+        QTest::addColumn<QString>("says");
+        QTest::newRow("ja") << 0 << QStringLiteral("開く権限がありません");
+        QTest::newRow("en") << 1 << QStringLiteral("this user may not open it");
+        QTest::newRow("ko") << 2 << QStringLiteral("열 권한이 없습니다");
+        QTest::newRow("zh-CN") << 3 << QStringLiteral("无权打开");
+        QTest::newRow("zh-TW") << 4 << QStringLiteral("無權開啟");
+    }
+
+    void deviceThatMayNotBeOpenedIsNamedUnderThePicture()
+    {
+        QFETCH(int, language);
+        QFETCH(QString, says);
+        CDesktopFixture fixture;
+        auto transport = std::make_unique<kiro::test::CScriptedTransport>();
+        kiro::test::CScriptedTransport& nodes = *transport;
+        nodes.Add("/dev/hidraw4", {EProbeStatus::PermissionDenied, kiro::test::KIRO_IDS});
+        fixture.UseTransport(std::move(transport));
+        QVERIFY(fixture.Start(language));
+        auto& hint = Get<QLabel>(fixture, "accessHint");
+        QVERIFY(WaitFor([&] { return hint.isVisible(); }));
+        QCOMPARE(PictureName(fixture),
+                 language == 0 ? QStringLiteral("未接続") : QStringLiteral("Disconnected"));
+        QVERIFY2(hint.text().contains(QStringLiteral("/dev/hidraw4")), qPrintable(hint.text()));
+        QVERIFY2(hint.text().contains(says), qPrintable(hint.text()));
+        QVERIFY(hint.text().contains(QStringLiteral("kiro doctor")));
+        QCOMPARE(hint.accessibleName(), hint.text());
+        QVERIFY(CommandsEnabled(fixture, false));
+
+        // Unplugged: nothing is refused any more, and the hint goes.
+        nodes.Add("/dev/hidraw4", {EProbeStatus::Gone, std::nullopt});
+        QVERIFY(WaitFor([&] { return hint.isHidden(); }));
+    }
+
     void pollSeesOneDevice_data()
     {
         QTest::addColumn<QString>("model");
@@ -290,7 +327,7 @@ private slots:
         QElapsedTimer clock;
         clock.start();
         QList<qint64> shownAt;
-        fixture.Prompts().OnPrompt([&](const test::CPrompt&) { shownAt.append(clock.elapsed()); });
+        fixture.Prompts().OnPrompt([&](const ui::test::CPrompt&) { shownAt.append(clock.elapsed()); });
         fixture.Attach({}, "b");
         QVERIFY(WaitFor([&] { return shownAt.size() >= 3; }));
         for (const QString& line : fixture.Prompts().Summary()) {

@@ -1,6 +1,7 @@
 #include "main_screen/ui/tarvo_view.h"
 
 #include "common/update_type.h"
+#include "doctor/access_hint.h"
 #include "main_screen/main_screen_rules.h"
 #include "service/tarvo_doc.h"
 #include "shell/text_ids.h"
@@ -197,6 +198,7 @@ void CTarvoView::OnPollTick()
 void CTarvoView::ShowConnected()
 {
     ShowConnectionPicture(true);
+    m_pUi->accessHint->hide();
     m_pUi->deviceVersion->setText(ToQString(Doc().m_strDeviceVersion));
     m_pUi->deviceModel->setText(
         ToQString(DeviceModelLabel(Doc().m_strModel, Doc().m_strServiceCode)));
@@ -212,6 +214,11 @@ void CTarvoView::ShowConnected()
 void CTarvoView::ShowDisconnected()
 {
     ShowConnectionPicture(false);
+    // A device that is attached but may not be opened says so under the picture.
+    const std::string hint = AccessHintSummary(App().m_hidDevices.Refused(), App().Language());
+    m_pUi->accessHint->setText(QString::fromStdString(hint));
+    m_pUi->accessHint->setAccessibleName(m_pUi->accessHint->text());
+    m_pUi->accessHint->setVisible(!hint.empty());
     m_pUi->deviceVersion->setText(QString::fromLatin1(NO_VERSION));
     PaintDeviceVersion();
 }

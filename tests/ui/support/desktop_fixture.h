@@ -54,6 +54,11 @@ public:
     emu::EmulatedDevice& Attach(const emu::DeviceProfile& profile = {},
                                 const std::string& name = "a");
     void Detach(const std::string& name);
+    // Before start-up: the program sees these interfaces in place of the emulated devices.
+    void UseTransport(std::unique_ptr<IHidTransport> transport)
+    {
+        m_transport = std::move(transport);
+    }
     emu::EmulatedDevice& Device(const std::string& name = "a");
 
     emu::ServiceEmulator& Service() { return m_service; }
