@@ -9,12 +9,12 @@
 #include <string>
 
 #include "common/byte_order.h"
+#include "common/progress_reporter.h"
 #include "common/wide_text.h"
 #include "service/error_texts.h"
 #include "service/http_exchange.h"
 #include "service/reply_framing.h"
 #include "update/package_folder.h"
-#include "update/progress_reporter.h"
 
 namespace kiro {
 

@@ -5,9 +5,9 @@
 
 #include "common/alert_sink.h"
 #include "common/clock.h"
+#include "common/posted_message_sink.h"
+#include "common/progress_reporter.h"
 #include "common/progress_sink.h"
-#include "update/posted_message_sink.h"
-#include "update/progress_reporter.h"
 #include "update/remaining_time.h"
 
 namespace kiro {

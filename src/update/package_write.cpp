@@ -2,11 +2,11 @@
 
 #include <optional>
 
+#include "common/progress_reporter.h"
 #include "common/update_type.h"
 #include "update/entry_image.h"
 #include "update/package_archive.h"
 #include "update/package_entry_write.h"
-#include "update/progress_reporter.h"
 #include "update/remaining_time.h"
 #include "update/write_error_texts.h"
 

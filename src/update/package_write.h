@@ -4,9 +4,9 @@
 
 #include "common/alert_sink.h"
 #include "common/clock.h"
+#include "common/posted_message_sink.h"
 #include "common/posted_messages.h"
 #include "common/progress_sink.h"
-#include "update/posted_message_sink.h"
 
 namespace kiro {
 

@@ -3,8 +3,8 @@
 #include <cstdint>
 
 #include "common/clock.h"
+#include "common/posted_message_sink.h"
 #include "common/wide_text.h"
-#include "update/posted_message_sink.h"
 
 namespace kiro {
 

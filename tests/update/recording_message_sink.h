@@ -4,7 +4,7 @@
 #include <utility>
 #include <vector>
 
-#include "update/posted_message_sink.h"
+#include "common/posted_message_sink.h"
 
 namespace kiro::test {
 

@@ -6,10 +6,10 @@
 #include <functional>
 
 #include "common/alert_sink.h"
+#include "common/posted_message_sink.h"
 #include "common/posted_messages.h"
 #include "common/progress_sink.h"
 #include "shell/ui/prompt_service.h"
-#include "update/posted_message_sink.h"
 
 namespace kiro::ui {
 
