@@ -16,6 +16,10 @@ public:
     }
 
     std::vector<std::string> EnumeratePaths() override;
+    std::optional<CHidIds> ListedIds(const std::string& path) const override
+    {
+        return m_inner->ListedIds(path);
+    }
     CHidProbe Probe(const std::string& path) override { return m_inner->Probe(path); }
     std::unique_ptr<IHidConnection> Open(const std::string& path) override
     {

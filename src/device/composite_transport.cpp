@@ -29,6 +29,12 @@ IHidTransport* CCompositeTransport::OwnerOf(const std::string& path) const
     return found == m_owners.end() ? nullptr : found->second;
 }
 
+std::optional<CHidIds> CCompositeTransport::ListedIds(const std::string& path) const
+{
+    const IHidTransport* const owner = OwnerOf(path);
+    return owner == nullptr ? std::nullopt : owner->ListedIds(path);
+}
+
 CHidProbe CCompositeTransport::Probe(const std::string& path)
 {
     IHidTransport* const owner = OwnerOf(path);

@@ -16,6 +16,7 @@ public:
     explicit CCompositeTransport(std::vector<std::unique_ptr<IHidTransport>> parts);
 
     std::vector<std::string> EnumeratePaths() override;
+    std::optional<CHidIds> ListedIds(const std::string& path) const override;
     CHidProbe Probe(const std::string& path) override;
     std::unique_ptr<IHidConnection> Open(const std::string& path) override;
 

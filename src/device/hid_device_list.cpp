@@ -36,6 +36,11 @@ int CHidDeviceList::FindDevices()
         if (m_nCount == MAX_DEVICES) {
             break;
         }
+        // Opening every HID node of the machine once a second is what listing saves.
+        if (const std::optional<CHidIds> listed = m_transport.ListedIds(path);
+            listed && *listed != device) {
+            continue;
+        }
         const CHidProbe probe = ProbeInterface(path);
         if (probe.ids != device) {
             continue;

@@ -65,6 +65,12 @@ public:
     // The interfaces present now, in enumeration order; empty when there are none or they
     // cannot be listed.
     virtual std::vector<std::string> EnumeratePaths() = 0;
+    // The ids that the last listing reported for path without opening anything; none where
+    // the listing cannot tell, and the interface must be probed for them.
+    virtual std::optional<CHidIds> ListedIds(const std::string& /*path*/) const
+    {
+        return std::nullopt;
+    }
     // Opens the interface just long enough to read its ids, and says why when it cannot.
     virtual CHidProbe Probe(const std::string& path) = 0;
     // nullptr when the interface cannot be opened.

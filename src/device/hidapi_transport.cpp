@@ -51,11 +51,19 @@ private:
     int m_timeout;
 };
 
+// hidapi wants hid_init before its first use and is not safe to initialise from two threads
+// at once; the transport is made before any worker runs.
+void InitHidapiOnce()
+{
+    [[maybe_unused]] static const int initialised = hid_init();
+}
+
 }  // namespace
 
 CHidapiTransport::CHidapiTransport(std::chrono::milliseconds reportTimeout)
     : m_timeout(reportTimeout)
 {
+    InitHidapiOnce();
 }
 
 std::vector<std::string> CHidapiTransport::EnumeratePaths()

@@ -17,12 +17,11 @@ public:
         std::chrono::milliseconds reportTimeout = std::chrono::milliseconds(IO_TIMEOUT_MS));
 
     std::vector<std::string> EnumeratePaths() override;
+    std::optional<CHidIds> ListedIds(const std::string& path) const override;
     CHidProbe Probe(const std::string& path) override;
     std::unique_ptr<IHidConnection> Open(const std::string& path) override;
 
 private:
-    std::optional<CHidIds> ListedIds(const std::string& path) const;
-
     std::chrono::milliseconds m_timeout;
     // The poll lists interfaces while a worker may be probing one.
     mutable std::mutex m_mutex;

@@ -2,17 +2,20 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "common/settings.h"
 #include "device/device_operation.h"
 #include "device/emulated_transport.h"
 #include "device/hidapi_transport.h"
+#include "device/probe_status.h"
 #include "device_socket_server.h"
 #include "emulated_device.h"
 #include "support/recording_sinks.h"
@@ -198,6 +201,56 @@ TEST(HidDeviceListRefused, ListsMatchingInterfacesThatDidNotOpenWithTheirReason)
     transport.Add("/dev/hidraw4", {EProbeStatus::Opened, test::KIRO_IDS});
     EXPECT_EQ(devices.FindDevices(), 3);
     EXPECT_TRUE(devices.Refused().empty());
+}
+
+TEST(HidDeviceListSearch, OpensOnlyInterfacesListedWithTheDevicesIds)
+{
+    constexpr CHidIds mouse{0x046d, 0xc52b};
+    constexpr CHidIds keyboard{0x04d9, 0x1702};
+    test::CScriptedTransport others;
+    for (int k = 0; k < 20; ++k) {
+        const CHidIds ids = k % 2 == 0 ? mouse : keyboard;
+        others.Add("/dev/hidraw" + std::to_string(k), {EProbeStatus::Opened, ids}, ids);
+    }
+    CHidDeviceList none(others);
+    EXPECT_EQ(none.FindDevices(), 0);
+    EXPECT_TRUE(others.Probed().empty());
+    EXPECT_TRUE(none.Refused().empty());
+
+    test::CScriptedTransport mixed;
+    mixed.Add("/dev/hidraw0", {EProbeStatus::Opened, mouse}, mouse);
+    mixed.Add("/dev/hidraw1", {EProbeStatus::PermissionDenied, test::KIRO_IDS}, test::KIRO_IDS);
+    mixed.Add("/dev/hidraw2", {EProbeStatus::Opened, keyboard}, keyboard);
+    mixed.Add("/dev/hidraw3", {EProbeStatus::Opened, test::KIRO_IDS}, test::KIRO_IDS);
+    // A listing that cannot tell (an emulated socket) is probed as before.
+    mixed.Add("/tmp/kiro.sock", {EProbeStatus::Opened, test::KIRO_IDS});
+    mixed.Add("/tmp/other.sock", {EProbeStatus::Opened, mouse});
+    CHidDeviceList devices(mixed);
+    EXPECT_EQ(devices.FindDevices(), 2);
+    EXPECT_EQ(mixed.Probed(), (std::vector<std::string>{"/dev/hidraw1", "/dev/hidraw3",
+                                                        "/tmp/kiro.sock", "/tmp/other.sock"}));
+    EXPECT_EQ(devices.GetPath(0), "/dev/hidraw3");
+    EXPECT_EQ(devices.GetPath(1), "/tmp/kiro.sock");
+    ASSERT_EQ(devices.Refused().size(), 1u);
+    EXPECT_EQ(devices.Refused()[0].status, EProbeStatus::PermissionDenied);
+}
+
+TEST(HidProbeStatus, ErrnoOfARefusedOpenSaysWhy)
+{
+    const std::pair<int, EProbeStatus> cases[] = {
+        {EACCES, EProbeStatus::PermissionDenied},
+        {EPERM, EProbeStatus::PermissionDenied},
+        {EBUSY, EProbeStatus::Busy},
+        {ENOENT, EProbeStatus::Gone},
+        {ENODEV, EProbeStatus::Gone},
+        {ENXIO, EProbeStatus::Gone},
+        {ECONNREFUSED, EProbeStatus::Gone},
+        {EIO, EProbeStatus::Failed},
+        {0, EProbeStatus::Failed},
+    };
+    for (const auto& [error, status] : cases) {
+        EXPECT_EQ(ProbeStatusOf(error), status) << error;
+    }
 }
 
 }  // namespace
