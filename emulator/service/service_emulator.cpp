@@ -104,6 +104,28 @@ public:
         const std::lock_guard lock(m_mutex);
         m_rawReplies.clear();
     }
+    void HoldRequests(int md)
+    {
+        const std::lock_guard lock(m_mutex);
+        m_holdMd = md;
+    }
+    int HeldCount() const
+    {
+        const std::lock_guard lock(m_mutex);
+        return m_heldArrived - m_heldReleased;
+    }
+    bool ReleaseOne()
+    {
+        {
+            const std::lock_guard lock(m_mutex);
+            if (m_heldReleased == m_heldArrived) {
+                return false;
+            }
+            ++m_heldReleased;
+        }
+        m_stopSignal.notify_all();
+        return true;
+    }
     std::vector<std::string> RequestLog() const
     {
         const std::lock_guard lock(m_mutex);
@@ -127,6 +149,8 @@ private:
     // Waits for the pause of a slow body; false once the server is stopping.
     bool Pause();
     void WaitForStop();
+    // Waits while requests with the held md are held; held ones go in the order they came.
+    void WaitWhileHeld(const httplib::Request& req);
 
     const std::size_t m_slowPiece;
     const std::chrono::milliseconds m_slowPause;
@@ -142,6 +166,9 @@ private:
     FaultMode m_fault = FaultMode::None;
     std::map<int, std::string> m_rawReplies;
     std::vector<std::string> m_log;
+    int m_holdMd = 0;
+    int m_heldArrived = 0;
+    int m_heldReleased = 0;
 };
 
 void ServiceEmulator::Server::Configure(httplib::Server& http)
@@ -240,6 +267,17 @@ void ServiceEmulator::Server::WaitForStop()
     m_stopSignal.wait(lock, [this] { return m_stopping; });
 }
 
+void ServiceEmulator::Server::WaitWhileHeld(const httplib::Request& req)
+{
+    const auto md = MdOf(req);
+    std::unique_lock lock(m_mutex);
+    if (!md || *md != m_holdMd || m_holdMd == 0) {
+        return;
+    }
+    const int ticket = m_heldArrived++;
+    m_stopSignal.wait(lock, [this, ticket] { return m_stopping || ticket < m_heldReleased; });
+}
+
 std::optional<ScriptReply> ServiceEmulator::Server::Reply(const httplib::Request& req,
                                                           FaultMode fault) const
 {
@@ -273,6 +311,7 @@ void ServiceEmulator::Server::Handle(const httplib::Request& req, httplib::Respo
         HtmlPage(res, 404, "Not Found");
         return;
     }
+    WaitWhileHeld(req);
     auto reply = Reply(req, fault);
     if (!reply) {
         HtmlPage(res, 404, "Not Found");
@@ -344,6 +383,18 @@ void ServiceEmulator::SetRawReply(int md, std::string bytes)
 void ServiceEmulator::ClearRawReplies()
 {
     m_server->ClearRawReplies();
+}
+void ServiceEmulator::HoldRequests(int md)
+{
+    m_server->HoldRequests(md);
+}
+int ServiceEmulator::HeldCount() const
+{
+    return m_server->HeldCount();
+}
+bool ServiceEmulator::ReleaseOne()
+{
+    return m_server->ReleaseOne();
 }
 std::vector<std::string> ServiceEmulator::RequestLog() const
 {

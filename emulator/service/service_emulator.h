@@ -34,6 +34,15 @@ public:
     void SetRawReply(int md, std::string bytes);
     void ClearRawReplies();
 
+    // Holds each request with this md before it is answered, until it is released, so that a
+    // test can keep a request running; md 0 holds nothing. Stop ends every hold.
+    void HoldRequests(int md);
+    // Requests held now, waiting to be released.
+    int HeldCount() const;
+    // Lets the oldest held request be answered; false when none is held. The reply is built
+    // after the release, from the data of that moment.
+    bool ReleaseOne();
+
     // Request target of every request, as received, in order: "/kiro/index2.php?md=1".
     std::vector<std::string> RequestLog() const;
     void ClearRequestLog();

@@ -157,3 +157,60 @@ TEST(NeverAnswerStopTest, StopReleasesAWaitingClient)
 
 }  // namespace
 }  // namespace kiro::emu::test
+
+namespace kiro::emu::test {
+namespace {
+
+void WaitUntilHeld(const ServiceEmulator& service, int count)
+{
+    while (service.HeldCount() < count) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+}
+
+TEST_F(FaultTest, HeldRequestsGoInOrderWithTheDataOfTheirRelease)
+{
+    service.HoldRequests(6);
+    EXPECT_FALSE(service.ReleaseOne());
+    std::string first;
+    std::string second;
+    std::thread firstClient([&] { first = Get("l=1&md=6"); });
+    WaitUntilHeld(service, 1);
+    std::thread secondClient([&] { second = Get("l=1&md=6"); });
+    WaitUntilHeld(service, 2);
+    // Other requests are answered meanwhile.
+    EXPECT_TRUE(HasMagic(Get("md=1")));
+
+    const std::string held("QZ\0\0\0\0", 6);  // a list of no entries
+    service.SetRawReply(6, held);
+    ASSERT_TRUE(service.ReleaseOne());
+    firstClient.join();
+    EXPECT_EQ(first, held);
+    EXPECT_EQ(service.HeldCount(), 1);
+
+    service.ClearRawReplies();
+    ASSERT_TRUE(service.ReleaseOne());
+    secondClient.join();
+    EXPECT_TRUE(HasMagic(second));
+    EXPECT_GT(second.size(), held.size());
+    EXPECT_EQ(service.HeldCount(), 0);
+
+    service.HoldRequests(0);
+    EXPECT_TRUE(HasMagic(Get("l=1&md=6")));
+}
+
+TEST(HoldStopTest, StopEndsAHold)
+{
+    ServiceEmulator service;
+    ASSERT_TRUE(service.Start(0));
+    service.HoldRequests(6);
+    std::optional<Fetched> fetched;
+    std::thread client(
+        [&] { fetched = Fetch(service.Port(), Script("l=1&md=6"), std::chrono::seconds(30)); });
+    WaitUntilHeld(service, 1);
+    service.Stop();
+    client.join();
+}
+
+}  // namespace
+}  // namespace kiro::emu::test

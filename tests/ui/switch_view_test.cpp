@@ -1,6 +1,7 @@
 // Start-up's forms and the switch between them, on the real frame.
 #include <QTest>
 
+#include "favorites/ui/favorite_view.h"
 #include "location_log/ui/marva_log_view.h"
 #include "main_screen/ui/tarvo_view.h"
 #include "ui/support/desktop_fixture.h"

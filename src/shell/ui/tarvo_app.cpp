@@ -4,9 +4,9 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "favorites/ui/favorite_view.h"
 #include "location_log/ui/marva_log_view.h"
 #include "main_screen/ui/tarvo_view.h"
-#include "shell/ui/placeholder_view.h"
 #include "shell/ui/qt_text.h"
 #include "update/ui/update_view.h"
 
@@ -67,9 +67,8 @@ bool CTarvoApp::InitInstance()
 
     m_pUpdateView = CreateHiddenView<CUpdateView>(forms, *m_pFrame, "Update", UPDATE_VIEW_ID);
     m_pLogView = CreateHiddenView<CMarvaLogView>(forms, *m_pFrame, "MarvaLog", LOG_VIEW_ID);
-    // ---- The favourites form: swap the placeholder for the real form here. ----
     m_pFavoriteView =
-        CreateHiddenView<CPlaceholderView>(forms, *m_pFrame, "Favorite", FAVORITE_VIEW_ID);
+        CreateHiddenView<CFavoriteView>(forms, *m_pFrame, "Favorite", FAVORITE_VIEW_ID);
 
     m_pFrame->RecalcLayout();
     m_pFrame->adjustSize();

@@ -21,6 +21,7 @@ class CFormView;
 class CTarvoView;
 class CUpdateView;
 class CMarvaLogView;
+class CFavoriteView;
 
 // What the program's main (or a test) wires in; all of it outlives the application object.
 struct CTarvoAppLinks {
@@ -72,7 +73,7 @@ public:
     CTarvoView* m_pMainView = nullptr;
     CUpdateView* m_pUpdateView = nullptr;
     CMarvaLogView* m_pLogView = nullptr;
-    CFormView* m_pFavoriteView = nullptr;
+    CFavoriteView* m_pFavoriteView = nullptr;
     CHidDeviceList m_hidDevices;
 
 private:

@@ -1,0 +1,87 @@
+#include "favorites/ui/report_list.h"
+
+#include <QEvent>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QTreeWidget>
+#include <algorithm>
+#include <array>
+
+#include "shell/ui/svg_pixmap.h"
+
+namespace kiro::ui {
+
+namespace {
+
+constexpr QSize ICON_SIZE(16, 16);
+
+class CEnterKeyFilter final : public QObject {
+public:
+    CEnterKeyFilter(QObject* parent, std::function<void()> action)
+        : QObject(parent), m_action(std::move(action))
+    {
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::KeyPress) {
+            const int key = static_cast<QKeyEvent*>(event)->key();
+            if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+                m_action();
+                return true;
+            }
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    std::function<void()> m_action;
+};
+
+}  // namespace
+
+QIcon SvgIcon(const QString& resource)
+{
+    QIcon icon;
+    for (const qreal ratio : {1.0, 2.0, 3.0}) {
+        icon.addPixmap(SvgPixmap(resource, ICON_SIZE, ratio));
+    }
+    return icon;
+}
+
+void FitColumn(QTreeWidget& list, int column, int minimum)
+{
+    const int header = list.header()->sectionSizeHint(column);
+    // QTreeView hides the measure that every item view offers.
+    const int cells = static_cast<const QAbstractItemView&>(list).sizeHintForColumn(column);
+    list.setColumnWidth(column, std::max({minimum, header, cells}));
+}
+
+void OnEnterKey(QTreeWidget& list, std::function<void()> action)
+{
+    list.installEventFilter(new CEnterKeyFilter(&list, std::move(action)));
+}
+
+int SelectedRow(const QTreeWidget& list)
+{
+    const QList<QTreeWidgetItem*> selected = list.selectedItems();
+    return selected.isEmpty() ? -1 : list.indexOfTopLevelItem(selected.first());
+}
+
+QFont CourseNameFont(int language, double points)
+{
+    // Japanese, English, Korean, simplified and traditional Chinese, as the language index
+    // counts them. Han characters differ in shape between these faces.
+    static const std::array<const char*, 5> faces = {"Noto Sans CJK JP", "Noto Sans CJK JP",
+                                                     "Noto Sans CJK KR", "Noto Sans CJK SC",
+                                                     "Noto Sans CJK TC"};
+    const char* face = faces[static_cast<std::size_t>(std::clamp(language, 0, 4))];
+    QFont font;
+    font.setFamilies({QString::fromLatin1(face), QStringLiteral("Noto Sans CJK JP"),
+                      QStringLiteral("Noto Sans")});
+    font.setPointSizeF(points);
+    return font;
+}
+
+}  // namespace kiro::ui

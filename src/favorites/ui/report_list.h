@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QFont>
+#include <QIcon>
+#include <QString>
+#include <functional>
+
+class QTreeWidget;
+
+namespace kiro::ui {
+
+// An icon drawn from an SVG of the resource file, sharp on ordinary and high-density screens.
+QIcon SvgIcon(const QString& resource);
+
+// A column as wide as the larger of `minimum`, its header and its widest cell.
+void FitColumn(QTreeWidget& list, int column, int minimum);
+
+// Enter or Return on the list runs `action`, as a double-click on the row would; the key goes
+// no further, so no default button sees it.
+void OnEnterKey(QTreeWidget& list, std::function<void()> action);
+
+// The first selected row, or -1.
+int SelectedRow(const QTreeWidget& list);
+
+// A font for course and catalogue names in the run's language: the Noto CJK face of that
+// language's script, which carries Latin letters too.
+QFont CourseNameFont(int language, double points);
+
+}  // namespace kiro::ui
