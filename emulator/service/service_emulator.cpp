@@ -297,6 +297,7 @@ std::optional<ScriptReply> ServiceEmulator::Server::Reply(const httplib::Request
 
 void ServiceEmulator::Server::Handle(const httplib::Request& req, httplib::Response& res)
 {
+    WaitWhileHeld(req);
     const FaultMode fault = Fault();
     if (fault == FaultMode::NeverAnswer) {
         WaitForStop();
@@ -311,7 +312,6 @@ void ServiceEmulator::Server::Handle(const httplib::Request& req, httplib::Respo
         HtmlPage(res, 404, "Not Found");
         return;
     }
-    WaitWhileHeld(req);
     auto reply = Reply(req, fault);
     if (!reply) {
         HtmlPage(res, 404, "Not Found");

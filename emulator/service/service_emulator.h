@@ -39,8 +39,8 @@ public:
     void HoldRequests(int md);
     // Requests held now, waiting to be released.
     int HeldCount() const;
-    // Lets the oldest held request be answered; false when none is held. The reply is built
-    // after the release, from the data of that moment.
+    // Lets the oldest held request be answered; false when none is held. It is answered with
+    // the data and the fault mode of that moment.
     bool ReleaseOne();
 
     // Request target of every request, as received, in order: "/kiro/index2.php?md=1".
