@@ -34,14 +34,14 @@ TEST(ItemListColumns, NameColumnFillsTheListOrFitsTheLongestName)
         int width;
     };
     const Case cases[] = {
-        {300, 0, 0, 16, 300},     // an empty list still fills the client area
-        {300, 0, 16, 16, 300},    // (16 + 2) x 16 = 288 fits
-        {300, 0, 17, 16, 304},    // one character more does not
-        {300, 0, 40, 16, 672},    // (40 + 2) x 16
-        {300, 20, 16, 16, 288},   // the flag column takes its share first
-        {300, 20, 15, 16, 280},   // and the rest of the area is filled
-        {300, 0, 40, 20, 840},    // a larger font widens each character
-        {0, 20, 0, 16, 32},       // a list not laid out yet: still room for two characters
+        {300, 0, 0, 16, 300},    // an empty list still fills the client area
+        {300, 0, 16, 16, 300},   // (16 + 2) x 16 = 288 fits
+        {300, 0, 17, 16, 304},   // one character more does not
+        {300, 0, 40, 16, 672},   // (40 + 2) x 16
+        {300, 20, 16, 16, 288},  // the flag column takes its share first
+        {300, 20, 15, 16, 280},  // and the rest of the area is filled
+        {300, 0, 40, 20, 840},   // a larger font widens each character
+        {0, 20, 0, 16, 32},      // a list not laid out yet: still room for two characters
         {300, 0, 1022, 16, 16384},
     };
     for (const Case& c : cases) {

@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QTest>
 
+#include "favorites/ui/favorite_view.h"
 #include "location_log/ui/marva_log_view.h"
 #include "support/scripted_transport.h"
 #include "ui/support/desktop_fixture.h"
@@ -428,7 +429,7 @@ private slots:
         }
         CFormView* const expected = form == VIEW_UPDATE
                                         ? static_cast<CFormView*>(fixture.App().m_pUpdateView)
-                                        : fixture.App().m_pFavoriteView;
+                                        : static_cast<CFormView*>(fixture.App().m_pFavoriteView);
         QCOMPARE(fixture.App().Frame()->GetActiveView(), expected);
         QVERIFY(fixture.App().m_pMainView->isHidden());
         if (form == VIEW_UPDATE) {

@@ -69,8 +69,8 @@ void CFavoriteView::OnInitialUpdate()
     const QString legend = Text(TEXT_NEEDS_UPDATE);
     m_pUi->title->setText(title);
     m_pUi->legend->setText(legend);
-    m_pUi->legendPicture->setPixmap(SvgPixmap(QStringLiteral(":/images/legend_arrow.svg"),
-                                              QSize(16, 16), devicePixelRatioF()));
+    m_pUi->legendPicture->setPixmap(
+        SvgPixmap(QStringLiteral(":/images/legend_arrow.svg"), QSize(16, 16), devicePixelRatioF()));
     m_pUi->cancelButton->setText(Text(TEXT_CANCEL));
     m_pUi->updateButton->setText(Text(TEXT_UPDATE));
 

@@ -59,8 +59,8 @@ CSelectGCDlg::CSelectGCDlg(const CFormLinks& links, QWidget* parent)
 {
     m_pUi->setupUi(this);
     // The legend keeps its room at every level, so the dialog does not jump at level 7.
-    for (QWidget* legend : {static_cast<QWidget*>(m_pUi->legendPicture),
-                            static_cast<QWidget*>(m_pUi->legend)}) {
+    for (QWidget* legend :
+         {static_cast<QWidget*>(m_pUi->legendPicture), static_cast<QWidget*>(m_pUi->legend)}) {
         QSizePolicy policy = legend->sizePolicy();
         policy.setRetainSizeWhenHidden(true);
         legend->setSizePolicy(policy);
@@ -73,8 +73,8 @@ CSelectGCDlg::CSelectGCDlg(const CFormLinks& links, QWidget* parent)
     m_pUi->heading->setText(heading);
     m_pUi->legend->setText(legend);
     m_pUi->backButton->setText(app.Text(TEXT_CANCEL));
-    m_pUi->legendPicture->setPixmap(SvgPixmap(QStringLiteral(":/images/legend_flag.svg"),
-                                              QSize(16, 16), devicePixelRatioF()));
+    m_pUi->legendPicture->setPixmap(
+        SvgPixmap(QStringLiteral(":/images/legend_flag.svg"), QSize(16, 16), devicePixelRatioF()));
     setAccessibleName(windowTitle());
     m_pUi->heading->setAccessibleName(heading);
     m_pUi->itemList->setAccessibleName(heading);

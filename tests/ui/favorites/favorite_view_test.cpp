@@ -126,7 +126,8 @@ private slots:
         QVERIFY(!expected[0].name.isEmpty());
         expected[1] = {QStringLiteral("02"), QStringLiteral("-"), EnglishName(fixture, current),
                        Gcid(current)};
-        expected[2] = {QStringLiteral("03"), QStringLiteral("-"), {}, QStringLiteral("0000-005-0007")};
+        expected[2] = {
+            QStringLiteral("03"), QStringLiteral("-"), {}, QStringLiteral("0000-005-0007")};
         // A course the service does not know comes back with the stamp that never marks.
         expected[5] = {QStringLiteral("06"), QStringLiteral("-"), {}, Gcid(unknown)};
         QCOMPARE(fixture.Rows(), expected);
@@ -360,8 +361,8 @@ private slots:
         QVERIFY(fixture.StartWithDevice());
         QVERIFY(fixture.OpenFavoritesLoaded());
         CFavoriteView& form = fixture.Form();
-        for (const char* name : {"banner", "title", "slotList", "status", "legendPicture",
-                                 "legend", "cancelButton", "updateButton"}) {
+        for (const char* name : {"banner", "title", "slotList", "status", "legendPicture", "legend",
+                                 "cancelButton", "updateButton"}) {
             QVERIFY2(!fixture.Find<QWidget>(&form, name)->accessibleName().isEmpty(), name);
         }
         // Reading order: the list, then Cancel, then Update.

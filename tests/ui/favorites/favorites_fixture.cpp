@@ -57,8 +57,9 @@ std::vector<CSlotRow> CFavoritesFixture::Rows()
         const QTreeWidgetItem* item = list.topLevelItem(i);
         QString mark;
         if (!item->icon(2).isNull()) {
-            mark = item->data(2, Qt::AccessibleTextRole).toString().isEmpty() ? QStringLiteral("-")
-                                                                              : QStringLiteral("mark");
+            mark = item->data(2, Qt::AccessibleTextRole).toString().isEmpty()
+                       ? QStringLiteral("-")
+                       : QStringLiteral("mark");
         }
         rows.push_back({item->text(1), mark, item->text(3), item->text(4)});
     }

@@ -23,8 +23,7 @@ std::string ListReply(const std::vector<std::string>& records)
     for (const std::string& record : records) {
         body += record;
     }
-    return std::string("QZ\0", 3) + kiro::test::Le16(static_cast<unsigned>(body.size() - 1)) +
-           body;
+    return std::string("QZ\0", 3) + kiro::test::Le16(static_cast<unsigned>(body.size() - 1)) + body;
 }
 
 QList<int> Mds(std::initializer_list<int> mds)
@@ -146,9 +145,9 @@ private slots:
         CFavoritesFixture fixture;
         QVERIFY(Ready(fixture, emu::SINGLE_PATH_AREA));
         // Levels 2 and 4 chose other n and s than the course carries.
-        fixture.Service().SetRawReply(12, ListReply({kiro::test::ItemRecord(0x999, 0x77, 4242, 1,
-                                                                            "Raw Course"),
-                                                     kiro::test::ItemRecord(5, 6, 7, 0, "Other")}));
+        fixture.Service().SetRawReply(
+            12, ListReply({kiro::test::ItemRecord(0x999, 0x77, 4242, 1, "Raw Course"),
+                           kiro::test::ItemRecord(5, 6, 7, 0, "Other")}));
         QVERIFY(OpenOnRow(fixture));
         QVERIFY(fixture.WaitForLevel(6));
         const CTarvoDoc& doc = fixture.App().Doc();
@@ -306,8 +305,8 @@ private slots:
         if (lateFails) {
             fixture.Service().SetFault(emu::FaultMode::WrongMagic);
         } else {
-            fixture.Service().SetRawReply(
-                6, ListReply({kiro::test::ItemRecord(1, 0, 0, 0, "Late")}));
+            fixture.Service().SetRawReply(6,
+                                          ListReply({kiro::test::ItemRecord(1, 0, 0, 0, "Late")}));
         }
         QVERIFY(fixture.Service().ReleaseOne());
         QVERIFY(!uitest::WaitFor(
@@ -324,7 +323,8 @@ private slots:
         fixture.Service().HoldRequests(0);
         QVERIFY(fixture.Service().ReleaseOne());
         QVERIFY(fixture.WaitForLevel(1));
-        QCOMPARE(fixture.ItemNames().size(), static_cast<qsizetype>(fixture.Service().Areas().size()));
+        QCOMPARE(fixture.ItemNames().size(),
+                 static_cast<qsizetype>(fixture.Service().Areas().size()));
         QVERIFY(!fixture.ItemNames().contains(QStringLiteral("Late")));
         // The walk goes on as if the first dialog had never been.
         fixture.DoubleClickRow(fixture.ItemList(), 0);
@@ -341,8 +341,9 @@ private slots:
         QVERIFY(fixture.WaitForLevel(1));
         CSelectGCDlg* dialog = fixture.Dialog();
         for (const char* name : {"heading", "itemList", "legendPicture", "legend", "backButton"}) {
-            QVERIFY2(!dialog->findChild<QWidget*>(QString::fromLatin1(name))->accessibleName().isEmpty(),
-                     name);
+            QVERIFY2(
+                !dialog->findChild<QWidget*>(QString::fromLatin1(name))->accessibleName().isEmpty(),
+                name);
         }
         QCOMPARE(dialog->windowTitle(), QStringLiteral("Select Golf Course"));
         QCOMPARE(uitest::NextTabStop(ItemListOf(dialog)), BackOf(dialog));
