@@ -112,13 +112,8 @@ EOutcome ServeDatagram(Connection& connection, const EmulatedDevice& device, int
         const bool ended = received == 0 || (errno != EAGAIN && errno != EINTR);
         return ended ? EOutcome::Broken : EOutcome::Done;
     }
-    // Byte 0 is the report id; a short report reads as zeros past its end.
-    WirePayload payload{};
-    const auto length = std::min<std::size_t>(static_cast<std::size_t>(received), WIRE_REPORT_SIZE);
-    if (length > 1) {
-        std::copy(datagram.begin() + 1, datagram.begin() + static_cast<std::ptrdiff_t>(length),
-                  payload.begin());
-    }
+    const WirePayload payload =
+        WireReportPayload(std::span(datagram).first(static_cast<std::size_t>(received)));
     const DeviceFaults faults = device.Faults();
     if (Pause(wakeFd, faults.reportDelay) == EOutcome::Stopping) {
         return EOutcome::Stopping;

@@ -1,8 +1,10 @@
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <span>
 
 // The device's side of the wire, written down apart from the tool's so that a mistake on
 // one side shows up against the other.
@@ -28,6 +30,18 @@ inline std::uint32_t WireLe32(const std::uint8_t* at)
 {
     return static_cast<std::uint32_t>(at[0]) | (static_cast<std::uint32_t>(at[1]) << 8) |
            (static_cast<std::uint32_t>(at[2]) << 16) | (static_cast<std::uint32_t>(at[3]) << 24);
+}
+
+// The payload of one datagram from the host: byte 0 is the report id; a short datagram reads
+// as zeros past its end and a long one is cut.
+inline WirePayload WireReportPayload(std::span<const std::uint8_t> datagram)
+{
+    WirePayload payload{};
+    if (datagram.size() > 1) {
+        const std::size_t length = std::min(datagram.size(), WIRE_REPORT_SIZE) - 1;
+        std::copy_n(datagram.begin() + 1, length, payload.begin());
+    }
+    return payload;
 }
 
 inline WirePayload WireWord(std::uint32_t word)
