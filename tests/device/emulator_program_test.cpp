@@ -58,6 +58,7 @@ TEST_F(EmulatorProgramTest, ServesItsImageAndKeepsWhatIsWritten)
             GTEST_SKIP() << "a real device is attached";
         }
         ASSERT_TRUE(device.doc.ReadDeviceIdentity());
+        EXPECT_TRUE(device.doc.m_bIdentityMarked);
         EXPECT_EQ(device.doc.m_strModel, u"EX0");
         EXPECT_EQ(device.doc.m_strServiceCode, u"ABC");
         EXPECT_EQ(device.doc.m_strDeviceVersion, u"3.01");
@@ -94,6 +95,23 @@ TEST_F(EmulatorProgramTest, ServesItsImageAndKeepsWhatIsWritten)
         ASSERT_EQ(ReadBlock(channel, emu::COURSE_DATA_ADDRESS), 0);
         EXPECT_EQ(channel.m_block[0x7FF], 0);
         EXPECT_EQ(channel.m_block[0x800], 0x5A);
+    }
+    EXPECT_EQ(emulator->Stop(), 0);
+}
+
+TEST_F(EmulatorProgramTest, MakesADeviceWithoutTheIdentityMarkWhenAsked)
+{
+    auto emulator = Start({"--no-identity-mark", "--model", "EX0"});
+    ASSERT_GE(m_devices.FindDevices(), 1);
+    if (m_devices.GetPath(0) != SocketPath()) {
+        GTEST_SKIP() << "a real device is attached";
+    }
+    {
+        test::DeviceDoc device(m_devices);
+        ASSERT_TRUE(device.doc.ReadDeviceIdentity());
+        EXPECT_FALSE(device.doc.m_bIdentityMarked);
+        EXPECT_EQ(device.doc.m_strModel, u"STD");  // a block without the mark has no model
+        EXPECT_EQ(device.doc.m_strDeviceVersion, u"2.05");
     }
     EXPECT_EQ(emulator->Stop(), 0);
 }

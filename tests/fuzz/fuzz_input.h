@@ -58,6 +58,7 @@ public:
         return taken;
     }
     std::span<const std::uint8_t> Rest() { return Take(m_bytes.size()); }
+    bool AtEnd() const { return m_bytes.empty(); }
 
 private:
     std::span<const std::uint8_t> m_bytes;
