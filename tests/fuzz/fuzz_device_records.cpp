@@ -1,8 +1,8 @@
 // The records read from the device: identity blocks, course-data header, favourite records.
 #include "device/identity_records.h"
 #include "favorites/favorite_record.h"
-#include "favorites/favorite_slot.h"
 #include "fuzz_input.h"
+#include "service/favorite_slot.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {

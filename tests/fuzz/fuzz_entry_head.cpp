@@ -19,14 +19,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     fuzz::Require(plan.ImageOffset() + std::uint64_t{plan.ImageLength()} <= length ||
                   length < PackageEntryHeader::SIZE);
     const std::uint32_t blocks = plan.BlockCount();
-    fuzz::Require(std::uint64_t{blocks} * WRITE_BLOCK_SIZE >= plan.ImageLength());
-    fuzz::Require(std::uint64_t{blocks} * WRITE_BLOCK_SIZE <
-                  plan.ImageLength() + std::uint64_t{WRITE_BLOCK_SIZE});
+    fuzz::Require(std::uint64_t{blocks} * BLOCK_SIZE >= plan.ImageLength());
+    fuzz::Require(std::uint64_t{blocks} * BLOCK_SIZE <
+                  plan.ImageLength() + std::uint64_t{BLOCK_SIZE});
     if (blocks > 0 && plan.FitsAddressSpace()) {
         const std::uint64_t first = plan.BlockAddress(0);
         const std::uint64_t last = plan.BlockAddress(blocks - 1);
-        fuzz::Require(last == first + std::uint64_t{blocks - 1} * WRITE_BLOCK_SIZE);
-        fuzz::Require(last + WRITE_BLOCK_SIZE - 1 <= 0xFFFFFFFFull);
+        fuzz::Require(last == first + std::uint64_t{blocks - 1} * BLOCK_SIZE);
+        fuzz::Require(last + BLOCK_SIZE - 1 <= 0xFFFFFFFFull);
     }
     return 0;
 }

@@ -1,6 +1,6 @@
 // GCID text: whatever parses prints back as a text that parses to the same identifier.
-#include "favorites/gcid.h"
 #include "fuzz_input.h"
+#include "service/gcid.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
