@@ -1,5 +1,6 @@
 #include "location_log/ui/marva_log_view.h"
 
+#include <QFile>
 #include <QStringList>
 #include <ctime>
 #include <optional>
@@ -95,8 +96,9 @@ void CMarvaLogView::SaveLogFile()
         return;
     }
     // The dialog has asked before replacing a file already.
-    const EFileWriteResult result = kiro::SaveLogFile(WithLogExtension(chosen->toStdString()),
-                                                      m_pWork->buffer, EFileReplace::Allow);
+    const EFileWriteResult result =
+        kiro::SaveLogFile(WithLogExtension(QFile::encodeName(*chosen).toStdString()),
+                          m_pWork->buffer, EFileReplace::Allow);
     if (result != EFileWriteResult::Written) {
         ShowBox(ToQString(LogSaveErrorText(result)), CAPTION_ERROR, EBoxIcon::Error);
         CloseApplication();
