@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "common/unique_fd.h"
+
 namespace kiro {
 
 // Keeps the PC from sleeping or idling into suspend while it lives: the lock that the session
@@ -10,16 +12,11 @@ class CSleepInhibit {
 public:
     CSleepInhibit() = default;  // holds nothing
     explicit CSleepInhibit(int fd) : m_fd(fd) {}
-    ~CSleepInhibit();
-    CSleepInhibit(CSleepInhibit&& other) noexcept;
-    CSleepInhibit& operator=(CSleepInhibit&& other) noexcept;
-    CSleepInhibit(const CSleepInhibit&) = delete;
-    CSleepInhibit& operator=(const CSleepInhibit&) = delete;
 
-    bool Held() const { return m_fd >= 0; }
+    bool Held() const { return m_fd.IsValid(); }
 
 private:
-    int m_fd = -1;
+    CUniqueFd m_fd;
 };
 
 // The reason a write to the device gives, as the session manager shows it.

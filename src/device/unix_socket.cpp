@@ -37,30 +37,11 @@ CUnixSocket CUnixSocket::Connect(const std::string& path, int* error)
     }
     // A Unix connect never stays in progress: it succeeds, or fails at once (also when the
     // listener's backlog is full, which counts as a device that cannot be opened).
-    if (::connect(socket.m_fd, reinterpret_cast<const sockaddr*>(&address), sizeof(address)) != 0) {
+    if (::connect(socket.m_fd.Get(), reinterpret_cast<const sockaddr*>(&address),
+                  sizeof(address)) != 0) {
         return failed(errno);
     }
     return socket;
-}
-
-CUnixSocket::~CUnixSocket()
-{
-    if (m_fd >= 0) {
-        ::close(m_fd);
-    }
-}
-
-CUnixSocket::CUnixSocket(CUnixSocket&& other) noexcept : m_fd(std::exchange(other.m_fd, -1)) {}
-
-CUnixSocket& CUnixSocket::operator=(CUnixSocket&& other) noexcept
-{
-    if (this != &other) {
-        if (m_fd >= 0) {
-            ::close(m_fd);
-        }
-        m_fd = std::exchange(other.m_fd, -1);
-    }
-    return *this;
 }
 
 bool CUnixSocket::WaitFor(short events, std::chrono::steady_clock::time_point deadline) const
@@ -68,7 +49,7 @@ bool CUnixSocket::WaitFor(short events, std::chrono::steady_clock::time_point de
     for (;;) {
         const auto left = std::chrono::ceil<std::chrono::milliseconds>(
             deadline - std::chrono::steady_clock::now());
-        pollfd entry{m_fd, events, 0};
+        pollfd entry{m_fd.Get(), events, 0};
         const int ready = ::poll(&entry, 1, static_cast<int>(std::max<long long>(0, left.count())));
         if (ready > 0) {
             // A hang-up with data still queued is readable: let the receive tell.
@@ -83,12 +64,12 @@ bool CUnixSocket::WaitFor(short events, std::chrono::steady_clock::time_point de
 bool CUnixSocket::Send(const std::uint8_t* data, std::size_t size,
                        std::chrono::milliseconds timeout)
 {
-    if (m_fd < 0) {
+    if (!m_fd.IsValid()) {
         return false;
     }
     const auto deadline = std::chrono::steady_clock::now() + timeout;
     for (;;) {
-        const ssize_t sent = ::send(m_fd, data, size, MSG_NOSIGNAL);
+        const ssize_t sent = ::send(m_fd.Get(), data, size, MSG_NOSIGNAL);
         if (sent >= 0) {
             return static_cast<std::size_t>(sent) == size;
         }
@@ -104,13 +85,13 @@ bool CUnixSocket::Send(const std::uint8_t* data, std::size_t size,
 long CUnixSocket::Receive(std::uint8_t* buffer, std::size_t capacity,
                           std::chrono::milliseconds timeout)
 {
-    if (m_fd < 0) {
+    if (!m_fd.IsValid()) {
         return -1;
     }
     const auto deadline = std::chrono::steady_clock::now() + timeout;
     for (;;) {
         // The rest of a longer datagram is discarded by the socket.
-        const ssize_t received = ::recv(m_fd, buffer, capacity, 0);
+        const ssize_t received = ::recv(m_fd.Get(), buffer, capacity, 0);
         if (received > 0) {
             return static_cast<long>(received);
         }

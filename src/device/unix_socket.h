@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <string>
 
+#include "common/unique_fd.h"
+
 namespace kiro {
 
 // A connected SOCK_SEQPACKET Unix socket, non-blocking underneath so that every wait has a
@@ -16,13 +18,8 @@ public:
     static CUnixSocket Connect(const std::string& path, int* error = nullptr);
 
     CUnixSocket() = default;
-    ~CUnixSocket();
-    CUnixSocket(CUnixSocket&& other) noexcept;
-    CUnixSocket& operator=(CUnixSocket&& other) noexcept;
-    CUnixSocket(const CUnixSocket&) = delete;
-    CUnixSocket& operator=(const CUnixSocket&) = delete;
 
-    bool IsValid() const { return m_fd >= 0; }
+    bool IsValid() const { return m_fd.IsValid(); }
     // Sends one datagram whole; false on time-out or a broken connection.
     bool Send(const std::uint8_t* data, std::size_t size, std::chrono::milliseconds timeout);
     // Receives one datagram, cut at capacity: its full length (at most capacity), or -1 on
@@ -34,7 +31,7 @@ private:
     // Waits until the socket is ready for events; false on time-out or error.
     bool WaitFor(short events, std::chrono::steady_clock::time_point deadline) const;
 
-    int m_fd = -1;
+    CUniqueFd m_fd;
 };
 
 }  // namespace kiro
