@@ -31,6 +31,8 @@ constexpr const char* kSettingsHelp = R"(Options for every command, before or af
                  error; a failure prints {"error": {"messages": [...], "exit": N}}
   --yes          update without asking (needed when standard input is not a terminal)
   --device PATH  the device to use when several are attached ('kiro devices' lists them)
+  --verbose      with a failure, also print its context on standard error: the operation,
+                 the block address, the transport's error, the URL and libcurl's words
   --version      the tool's version
 
 JSON keys, by command:
@@ -112,6 +114,8 @@ void AddGlobalOptions(CLI::App& app, CGlobalOptions& options)
             "0-4|ja|en|ko|zh-CN|zh-TW"));
     app.add_flag("--json", options.json, "print one JSON object with the results on stdout");
     app.add_flag("--yes,-y", options.yes, "do not ask before an update");
+    app.add_flag("--verbose", options.verbose,
+                 "also print what failed: operation, block address, transport error, URL");
     app.add_option("--device", options.device, "the device's path, as 'kiro devices' lists it");
 }
 

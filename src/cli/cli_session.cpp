@@ -36,10 +36,10 @@ std::string PlainLineEnds(std::string text)
 CCliSession::CCliSession(const CGlobalOptions& options)
     : m_options(options),
       m_settings(CSettings::FromEnvironment()),
-      m_alerts(m_log),
+      m_alerts(m_log, options.verbose),
       m_transport(MakeTransport(m_settings, options.device)),
       m_devices(*m_transport),
-      m_http(std::make_unique<CCurlHttpClient>(CHttpTimeouts{}, &m_cause)),
+      m_http(std::make_unique<CCurlHttpClient>(CHttpTimeouts{}, &m_httpContext)),
       m_doc(CDocLinks{m_devices, m_alerts, *m_http, m_settings, m_texts.m_nLanguage})
 {
     m_texts.m_nLanguage = options.language;

@@ -15,6 +15,7 @@
 #include "common/settings.h"
 #include "device/hid_device_list.h"
 #include "device/hid_transport.h"
+#include "service/http_context.h"
 #include "service/http_exchange.h"
 #include "service/tarvo_doc.h"
 #include "shell/text_table.h"
@@ -84,6 +85,7 @@ private:
     CMessageLog m_log;
     CConsoleAlertSink m_alerts;
     CServiceCause m_cause;
+    CHttpContextObserver m_httpContext{m_alerts, &m_cause};
     std::unique_ptr<IHidTransport> m_transport;
     CHidDeviceList m_devices;
     std::unique_ptr<IHttpClient> m_http;

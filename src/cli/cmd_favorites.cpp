@@ -10,8 +10,8 @@
 #include "cli/update_runner.h"
 #include "common/wide_text.h"
 #include "favorites/catalog_threads.h"
-#include "service/gcid.h"
 #include "favorites/slot_list_rules.h"
+#include "service/gcid.h"
 #include "shell/text_ids.h"
 
 namespace kiro::cli {

@@ -5,14 +5,17 @@
 
 namespace kiro::cli {
 
-// The operations' fixed texts go to standard error as they are shown, one per line.
+// The operations' fixed texts go to standard error as they are shown, one per line; with
+// verbose, so does the context of each failure, after its text.
 class CConsoleAlertSink : public IAlertSink {
 public:
-    explicit CConsoleAlertSink(CMessageLog& log) : m_log(log) {}
+    CConsoleAlertSink(CMessageLog& log, bool verbose) : m_log(log), m_bVerbose(verbose) {}
     void ShowAlert(const WideText& text) override;
+    void NoteContext(const std::string& context) override;
 
 private:
     CMessageLog& m_log;
+    bool m_bVerbose;
 };
 
 }  // namespace kiro::cli

@@ -9,7 +9,8 @@ struct CGlobalOptions {
     int language = 1;  // 0 Japanese, 1 English, 2 Korean, 3 simplified, 4 traditional Chinese
     bool json = false;
     bool yes = false;
-    std::string device;  // --device PATH; empty: the one device attached
+    bool verbose = false;  // the context of a failure on standard error
+    std::string device;    // --device PATH; empty: the one device attached
 };
 
 }  // namespace kiro::cli

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 #include "common/wide_text.h"
 
 namespace kiro {
@@ -11,6 +13,10 @@ class IAlertSink {
 public:
     virtual ~IAlertSink() = default;
     virtual void ShowAlert(const WideText& text) = 0;
+    // What a person fixing the failure needs beside its fixed text: the operation, the block
+    // address, the transport's own error, the URL and libcurl's words. The command-line tool
+    // prints it with --verbose; by default it goes nowhere.
+    virtual void NoteContext(const std::string& /*context*/) {}
 };
 
 }  // namespace kiro

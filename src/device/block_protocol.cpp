@@ -13,6 +13,8 @@ namespace {
 bool SendRequest(CHidChannel& channel, std::uint32_t command, std::uint32_t address = 0,
                  std::uint32_t checksum = 0)
 {
+    channel.m_nLastCommand = command;
+    channel.m_nLastAddress = address;
     channel.m_reply = BuildRequest(command, address, checksum);
     return channel.SendReport(channel.m_reply.data());
 }

@@ -1,6 +1,9 @@
 #include "device/emulated_transport.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <string>
 #include <system_error>
 #include <utility>
 
@@ -33,19 +36,33 @@ public:
 
     bool Write(const HidReport& report) override
     {
-        return m_socket.Send(report.data(), report.size(), m_timeout);
+        errno = 0;
+        return m_socket.Send(report.data(), report.size(), m_timeout) || Failed();
     }
 
     bool Read(HidReport& report) override
     {
         // A failed receive stores nothing, so the report stays all zero.
         report.fill(0);
-        return m_socket.Receive(report.data(), report.size(), m_timeout) >= 0;
+        errno = 0;
+        return m_socket.Receive(report.data(), report.size(), m_timeout) >= 0 || Failed();
     }
 
+    std::string LastError() const override { return m_strError; }
+
 private:
+    // The socket's errno, or the time-out; always false.
+    bool Failed()
+    {
+        const bool timedOut = errno == 0 || errno == EAGAIN || errno == EWOULDBLOCK;
+        m_strError = timedOut ? "no datagram within " + std::to_string(m_timeout.count()) + " ms"
+                              : std::string(std::strerror(errno));
+        return false;
+    }
+
     CUnixSocket m_socket;
     std::chrono::milliseconds m_timeout;
+    std::string m_strError;
 };
 
 }  // namespace

@@ -14,6 +14,8 @@ CHidChannel::~CHidChannel()
 bool CHidChannel::Open(const std::string& path)
 {
     Close();
+    m_strPath = path;
+    m_strLastError.clear();
     m_connection = m_transport.Open(path);
     return m_connection != nullptr;
 }
@@ -25,17 +27,30 @@ bool CHidChannel::SendReport(const std::uint8_t* payload64)
     }
     m_report[0] = 0;
     std::copy_n(payload64, PAYLOAD_SIZE, m_report.begin() + 1);
-    return m_connection->Write(m_report);
+    if (!m_connection->Write(m_report)) {
+        m_strLastError = m_connection->LastError();
+        return false;
+    }
+    return true;
 }
 
 bool CHidChannel::ReadReport(std::uint8_t* dest64)
 {
-    if (m_connection == nullptr || !m_connection->Read(m_report)) {
+    if (m_connection == nullptr) {
+        return false;
+    }
+    if (!m_connection->Read(m_report)) {
+        m_strLastError = m_connection->LastError();
         return false;
     }
     // The report id is not looked at: the device has only report 0.
     std::copy_n(m_report.begin() + 1, PAYLOAD_SIZE, dest64);
     return true;
+}
+
+std::string CHidChannel::LastError() const
+{
+    return m_strLastError;
 }
 
 void CHidChannel::Close()

@@ -34,12 +34,23 @@ public:
     // Drops the connection, abandoning whatever is still pending on it.
     void Close();
 
+    // For the context of a failure: the path opened last, and the transport's words for the
+    // last failed exchange (empty when it has none or the channel never opened).
+    const std::string& Path() const { return m_strPath; }
+    std::string LastError() const;
+
+    // The request sent last, set by the block commands.
+    std::uint32_t m_nLastCommand = 0;
+    std::uint32_t m_nLastAddress = 0;
+
     std::array<std::uint8_t, PAYLOAD_SIZE> m_reply{};  // last request sent, last reply read
     std::array<std::uint8_t, BLOCK_SIZE> m_block{};    // one device block
 
 private:
     IHidTransport& m_transport;
     std::unique_ptr<IHidConnection> m_connection;
+    std::string m_strPath;
+    std::string m_strLastError;  // kept across Close, which comes before the failure is told
     HidReport m_report{};
 };
 

@@ -55,6 +55,8 @@ public:
     // REPORT_SIZE leaves zeros past its end, a longer one is cut. False, with report all
     // zero, when nothing arrived within the time-out or the interface is gone.
     virtual bool Read(HidReport& report) = 0;
+    // The transport's own words for the last failed Write or Read; empty when it has none.
+    virtual std::string LastError() const { return {}; }
 };
 
 // The HID interfaces of one kind (real devices, emulated devices). Paths are opaque texts

@@ -33,6 +33,21 @@ public:
                static_cast<int>(report.size());
     }
 
+    // hidapi's text is wide; its words are ASCII.
+    std::string LastError() const override
+    {
+        if (!m_strTimedOut.empty()) {
+            return m_strTimedOut;
+        }
+        std::string text;
+        if (const wchar_t* const error = hid_error(m_device.get()); error != nullptr) {
+            for (const wchar_t* c = error; *c != L'\0'; ++c) {
+                text += *c > 0 && *c < 0x80 ? static_cast<char>(*c) : '?';
+            }
+        }
+        return text;
+    }
+
     // A device without numbered reports delivers the payload alone: it goes after the id.
     bool Read(HidReport& report) override
     {
@@ -41,14 +56,19 @@ public:
             hid_read_timeout(m_device.get(), report.data() + 1, PAYLOAD_SIZE, m_timeout);
         if (received <= 0) {
             report.fill(0);
+            if (received == 0) {
+                m_strTimedOut = "no report within " + std::to_string(m_timeout) + " ms";
+            }
             return false;
         }
+        m_strTimedOut.clear();
         return true;
     }
 
 private:
     HidDevicePtr m_device;
     int m_timeout;
+    std::string m_strTimedOut;
 };
 
 // hidapi wants hid_init before its first use and is not safe to initialise from two threads

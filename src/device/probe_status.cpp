@@ -22,4 +22,20 @@ EProbeStatus ProbeStatusOf(int error)
     }
 }
 
+const char* ProbeStatusText(EProbeStatus status)
+{
+    switch (status) {
+        case EProbeStatus::Opened:
+            return "opened";
+        case EProbeStatus::PermissionDenied:
+            return "permission denied";
+        case EProbeStatus::Busy:
+            return "busy";
+        case EProbeStatus::Gone:
+            return "gone";
+        default:
+            return "failed";
+    }
+}
+
 }  // namespace kiro

@@ -7,4 +7,7 @@ namespace kiro {
 // The probe status that an errno of a failed open or connect stands for.
 EProbeStatus ProbeStatusOf(int error);
 
+// "opened", "permission denied", "busy", "gone" or "failed".
+const char* ProbeStatusText(EProbeStatus status);
+
 }  // namespace kiro

@@ -21,10 +21,21 @@ public:
         const std::lock_guard lock(m_mutex);
         return m_texts;
     }
+    void NoteContext(const std::string& context) override
+    {
+        const std::lock_guard lock(m_mutex);
+        m_contexts.push_back(context);
+    }
+    std::vector<std::string> Contexts() const
+    {
+        const std::lock_guard lock(m_mutex);
+        return m_contexts;
+    }
 
 private:
     mutable std::mutex m_mutex;
     std::vector<std::string> m_texts;
+    std::vector<std::string> m_contexts;
 };
 
 // Keeps every progress position reported.

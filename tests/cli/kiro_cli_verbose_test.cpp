@@ -1,0 +1,35 @@
+// --verbose: the context of a failure beside its fixed text.
+#include <string>
+
+#include "kiro_cli_fixture.h"
+
+namespace kiro::cli_test {
+namespace {
+
+TEST_F(KiroCli, VerboseNamesTheUrlAndLibcurlsErrorOfARefusedConnection)
+{
+    ChildOptions refused;
+    refused.env["KIRO_UPDATE_URL"] = "http://127.0.0.1:1";
+    const ChildResult verbose = Kiro({"--verbose", "check"}, refused);
+    EXPECT_EQ(verbose.exitCode, 1);
+    // The request that failed and libcurl's own words for why, beside the usual text.
+    EXPECT_TRUE(Contains(verbose.err, "kiro: GET http://127.0.0.1:1/kiro/index2.php?md=1: "))
+        << verbose.err;
+    EXPECT_TRUE(Contains(verbose.err, "Failed to connect to 127.0.0.1 port 1")) << verbose.err;
+    EXPECT_TRUE(Contains(verbose.err, "Server connection error")) << verbose.err;
+
+    const ChildResult plain = Kiro({"check"}, refused);
+    EXPECT_EQ(plain.exitCode, 1);
+    EXPECT_TRUE(Contains(plain.err, "Server connection error")) << plain.err;
+    EXPECT_FALSE(Contains(plain.err, "kiro: GET")) << plain.err;
+}
+
+TEST_F(KiroCli, VerboseAddsNothingWhenNothingFails)
+{
+    const ChildResult result = Kiro({"info", "--verbose"});
+    ASSERT_EQ(result.exitCode, 0) << result.err;
+    EXPECT_FALSE(Contains(result.err, "kiro: ")) << result.err;
+}
+
+}  // namespace
+}  // namespace kiro::cli_test
