@@ -4,19 +4,25 @@ _kiro()
     local cur prev words cword
     _init_completion || return
 
-    local global='--lang --json --yes -y --help -h'
+    local global='--lang --json --yes -y --device --version --help -h'
     local commands='devices info check areas update favorites catalog log doctor'
 
-    if [[ $prev == --lang ]]; then
-        COMPREPLY=($(compgen -W '0 1 2 3 4' -- "$cur"))
-        return
-    fi
+    case $prev in
+        --lang)
+            COMPREPLY=($(compgen -W '0 1 2 3 4 ja en ko zh-CN zh-TW' -- "$cur"))
+            return
+            ;;
+        --device)
+            _filedir
+            return
+            ;;
+    esac
 
     # The command and its subcommand, wherever the global options stand.
     local i command='' sub=''
     for ((i = 1; i < cword; i++)); do
         case ${words[i]} in
-            --lang) ((i++)) ;;
+            --lang | --device) ((i++)) ;;
             -*) ;;
             *)
                 if [[ -z $command ]]; then
@@ -30,7 +36,7 @@ _kiro()
 
     if [[ $cur == -* ]]; then
         local own=''
-        [[ $command == log && $sub == save ]] && own='--force -f'
+        [[ $command == log || $command == update || $sub == update ]] && own='--force -f'
         COMPREPLY=($(compgen -W "$global $own" -- "$cur"))
         return
     fi

@@ -2,9 +2,11 @@
 set -l commands devices info check areas update favorites catalog log doctor
 
 complete -c kiro -f
-complete -c kiro -l lang -x -a '0\tJapanese 1\tEnglish 2\tKorean 3\t"simplified Chinese" 4\t"traditional Chinese"' -d 'Language of texts and lists'
+complete -c kiro -l lang -x -a '0\tJapanese 1\tEnglish 2\tKorean 3\t"simplified Chinese" 4\t"traditional Chinese" ja en ko zh-CN zh-TW' -d 'Language of texts and lists'
 complete -c kiro -l json -d 'One JSON object of results on standard output'
 complete -c kiro -s y -l yes -d 'Update without asking'
+complete -c kiro -l device -r -F -d 'The device to use when several are attached'
+complete -c kiro -l version -d 'Print the version'
 complete -c kiro -s h -l help -d 'Print the usage'
 
 complete -c kiro -n "not __fish_seen_subcommand_from $commands" -a devices -d 'Matching devices found'
@@ -23,3 +25,4 @@ complete -c kiro -n "__fish_seen_subcommand_from favorites; and not __fish_seen_
 complete -c kiro -n "__fish_seen_subcommand_from log; and not __fish_seen_subcommand_from save" -a save -d 'Save the location log to a file'
 complete -c kiro -n "__fish_seen_subcommand_from save" -F
 complete -c kiro -n "__fish_seen_subcommand_from save" -s f -l force -d 'Replace an existing file'
+complete -c kiro -n "__fish_seen_subcommand_from course system; or __fish_seen_subcommand_from favorites; and __fish_seen_subcommand_from update" -s f -l force -d 'Also a device without the identity mark'
