@@ -4,7 +4,7 @@ _kiro()
     local cur prev words cword
     _init_completion || return
 
-    local global='--lang --json --yes -y --device --version --help -h'
+    local global='--lang --json --yes -y --device --verbose --version --help -h'
     local commands='devices info check areas update favorites catalog log doctor'
 
     case $prev in

@@ -6,6 +6,7 @@ complete -c kiro -l lang -x -a '0\tJapanese 1\tEnglish 2\tKorean 3\t"simplified 
 complete -c kiro -l json -d 'One JSON object of results on standard output'
 complete -c kiro -s y -l yes -d 'Update without asking'
 complete -c kiro -l device -r -F -d 'The device to use when several are attached'
+complete -c kiro -l verbose -d 'With a failure, also its context'
 complete -c kiro -l version -d 'Print the version'
 complete -c kiro -s h -l help -d 'Print the usage'
 

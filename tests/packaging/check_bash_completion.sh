@@ -35,6 +35,7 @@ check 'kiro favorites ' 'update'
 check 'kiro log ' 'save'
 check 'kiro log save --f' '--force'
 check 'kiro --y' '--yes'
+check 'kiro --v' '--verbose --version'
 check 'kiro info ' ''
 
 [ "$failures" = 0 ] && echo "bash completion: every line as expected"
