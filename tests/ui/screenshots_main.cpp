@@ -9,8 +9,10 @@
 #include <cstdio>
 #include <map>
 
+#include "favorites/ui/favorite_view.h"
 #include "location_log/ui/marva_log_view.h"
 #include "main_screen/ui/tarvo_view.h"
+#include "ui/favorites/favorites_fixture.h"
 #include "ui/support/desktop_fixture.h"
 #include "update/ui/update_view.h"
 
@@ -100,6 +102,47 @@ bool LogForm(const CShots& shots, int language)
     return ok;
 }
 
+// The favourites form with its update marks, and the selection dialog's course list with the
+// flags of the courses that offer the Zadid Azer.
+bool FavoriteForms(const CShots& shots, int language)
+{
+    kiro::ui::test::CFavoritesFixture fixture;
+    kiro::emu::EmulatedDevice& device = fixture.Attach();
+    kiro::emu::FavoriteRecord current = kiro::emu::SampleFavorite(2);
+    current.stamp = fixture.Service().CourseStamp(current.n, current.s, current.g);
+    device.SetFavorite(2, current);  // one course whose data is current: no mark
+    bool ok = fixture.StartConnected(language) && fixture.OpenFavoritesLoaded();
+    ok = ok && shots.Save(*fixture.App().Frame(), QStringLiteral("favorites"));
+
+    fixture.DoubleClickRow(fixture.SlotList(), 2);
+    // Down the first entries to the courses; on to the next initial until a flag shows.
+    ok = ok && fixture.WaitForLevel(1);
+    for (int level = 1; ok && level < 7; ++level) {
+        fixture.DoubleClickRow(fixture.ItemList(), 0);
+        ok = fixture.WaitForLevel(level + 1);
+    }
+    const auto flagged = [&] {
+        QTreeWidget& list = fixture.ItemList();
+        for (int i = 0; i < list.topLevelItemCount(); ++i) {
+            if (!list.topLevelItem(i)->data(0, Qt::AccessibleTextRole).toString().isEmpty()) {
+                return true;
+            }
+        }
+        return false;
+    };
+    for (int initial = 1; ok && !flagged() && initial < 3; ++initial) {
+        Child<QAbstractButton>(fixture.Dialog(), "backButton").click();
+        ok = fixture.WaitForLevel(6);
+        fixture.DoubleClickRow(fixture.ItemList(), initial);
+        ok = ok && fixture.WaitForLevel(7);
+    }
+    ok = ok && shots.Save(*fixture.Dialog(), QStringLiteral("course-selection"));
+    if (fixture.Dialog() != nullptr) {
+        fixture.Dialog()->reject();
+    }
+    return ok;
+}
+
 }  // namespace
 
 int main(int argc, char* argv[])
@@ -126,6 +169,7 @@ int main(int argc, char* argv[])
         const CShots shots(folder, tag);
         ok = MainForms(shots, language->second) && ok;
         ok = LogForm(shots, language->second) && ok;
+        ok = FavoriteForms(shots, language->second) && ok;
     }
     return ok ? 0 : 1;
 }

@@ -60,10 +60,9 @@ void CFavoriteView::OnInitialUpdate()
                           QStringLiteral("GCID")});
     list.headerItem()->setTextAlignment(COLUMN_SLOT, Qt::AlignRight | Qt::AlignVCenter);
     list.headerItem()->setTextAlignment(COLUMN_MARK, Qt::AlignCenter);
-    // The first column is a placeholder that never shows.
-    list.setColumnHidden(COLUMN_NONE, true);
     list.header()->setSectionsMovable(false);
-    list.header()->setStretchLastSection(false);
+    // A frame wider than the columns gives the rest to the last one.
+    list.header()->setStretchLastSection(true);
 
     const QString title = Text(TEXT_FAVORITES);
     const QString legend = Text(TEXT_NEEDS_UPDATE);
@@ -152,6 +151,8 @@ void CFavoriteView::FillSlotList()
 {
     QTreeWidget& list = *m_pUi->slotList;
     list.clear();
+    // The first column is a placeholder that never shows; clearing the list shows it again.
+    list.setColumnHidden(COLUMN_NONE, true);
     const CTarvoDoc& doc = Doc();
     const int rows = ShownSlotCount(doc.m_strModel);
     const QString markName = Text(TEXT_NEEDS_UPDATE);

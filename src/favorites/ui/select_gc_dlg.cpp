@@ -221,6 +221,8 @@ void CSelectGCDlg::FillList()
         row->setIcon(COLUMN_FLAG, flag ? m_iconFlag : m_iconEmpty);
         row->setData(COLUMN_FLAG, Qt::AccessibleTextRole, flag ? flagName : QString());
         row->setText(COLUMN_NAME, ToQString(entry.m_strName));
+        // The width rule can cut a long name in a wide script; the whole name stays readable.
+        row->setToolTip(COLUMN_NAME, row->text(COLUMN_NAME));
     }
     m_nLongestName = LongestNameLength(m_links.doc.m_arrItemList);
     FitColumns();

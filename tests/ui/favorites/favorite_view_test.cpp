@@ -1,5 +1,7 @@
 // The favourites form on the frame: its load from the emulated device and service, the slot
 // list and the update button, a slot changed through the selection dialog, Cancel and Update.
+#include <QHeaderView>
+#include <QScrollBar>
 #include <QTest>
 
 #include "common/update_type.h"
@@ -353,6 +355,30 @@ private slots:
             QVERIFY(row.mark != QStringLiteral("mark"));
         }
         QVERIFY(!fixture.UpdateButton().isEnabled());
+    }
+
+    void everyLanguageFitsWithoutScrolling_data()
+    {
+        QTest::addColumn<int>("language");
+        for (int language = 0; language < 5; ++language) {
+            QTest::newRow(QByteArray::number(language)) << language;
+        }
+    }
+
+    void everyLanguageFitsWithoutScrolling()
+    {
+        QFETCH(int, language);
+        CFavoritesFixture fixture;
+        QVERIFY(fixture.StartWithDevice({}, language));
+        QVERIFY(fixture.OpenFavoritesLoaded());
+        QTreeWidget& list = fixture.SlotList();
+        QTest::qWait(50);  // the frame takes the form's size
+        QVERIFY(!list.horizontalScrollBar()->isVisible());
+        QVERIFY(!list.verticalScrollBar()->isVisible());
+        QVERIFY(list.isColumnHidden(0));
+        for (int column = 1; column < list.columnCount(); ++column) {
+            QVERIFY(list.columnWidth(column) >= list.header()->sectionSizeHint(column));
+        }
     }
 
     void keyboardAndAccessibleNames()

@@ -18,15 +18,6 @@ QWidget* NextTabStop(QWidget* widget)
     return next;
 }
 
-bool CFavoritesFixture::StartConnected(int language)
-{
-    if (!Start(language)) {
-        return false;
-    }
-    auto* command = Find<QPushButton>(App().m_pMainView, "settingButton");
-    return WaitFor([command] { return command->isEnabled(); });
-}
-
 bool CFavoritesFixture::StartWithDevice(const emu::DeviceProfile& profile, int language)
 {
     Attach(profile);

@@ -33,9 +33,7 @@ class CFavoritesFixture : public CDesktopFixture {
 public:
     using CDesktopFixture::CDesktopFixture;
 
-    // Start-up in the language, then waits until the main form's poll has seen the device.
-    bool StartConnected(int language = 1);
-    // The same with device "a" attached first.
+    // StartConnected with device "a" attached first.
     bool StartWithDevice(const emu::DeviceProfile& profile = {}, int language = 1);
 
     CFavoriteView& Form() { return *App().m_pFavoriteView; }
