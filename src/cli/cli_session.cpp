@@ -43,6 +43,7 @@ CCliSession::CCliSession(const CGlobalOptions& options)
       m_doc(CDocLinks{m_devices, m_alerts, *m_http, m_settings, m_texts.m_nLanguage})
 {
     m_texts.m_nLanguage = options.language;
+    m_doc.SetLanguage(options.language);
 }
 
 std::string CCliSession::AccessHint() const

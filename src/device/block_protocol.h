@@ -23,10 +23,11 @@ inline constexpr int ERR_READ_SET_ADDR = -5;
 inline constexpr int ERR_READ_DATA = -6;
 
 // On 0 the channel's m_block holds the block at address.
-int ReadBlock(CHidChannel& channel, std::uint32_t address);
-int WriteBlock(CHidChannel& channel, std::uint32_t address, const std::uint8_t* source4096);
+[[nodiscard]] int ReadBlock(CHidChannel& channel, std::uint32_t address);
+[[nodiscard]] int WriteBlock(CHidChannel& channel, std::uint32_t address,
+                             const std::uint8_t* source4096);
 // On 0 the first FavoriteTableBytes(model) bytes of m_block hold the table.
-int ReadFavorites(CHidChannel& channel, const WideText& model);
+[[nodiscard]] int ReadFavorites(CHidChannel& channel, const WideText& model);
 // Fire and forget: the device sends nothing back.
 void SendUpdateEnd(CHidChannel& channel);
 

@@ -10,7 +10,8 @@ namespace kiro {
 // before it reports; these keep that order in one place.
 
 // Opens the channel on the list's path 0. On failure shows "USB Open Error".
-bool OpenDeviceChannel(CHidChannel& channel, const CHidDeviceList& devices, IAlertSink& alerts);
+[[nodiscard]] bool OpenDeviceChannel(CHidChannel& channel, const CHidDeviceList& devices,
+                                     IAlertSink& alerts);
 
 // Closes the channel first, then shows the protocol text of code, then notes the context.
 void FailWithProtocolError(CHidChannel& channel, int code, IAlertSink& alerts);

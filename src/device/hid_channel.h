@@ -24,13 +24,13 @@ public:
     CHidChannel(const CHidChannel&) = delete;
     CHidChannel& operator=(const CHidChannel&) = delete;
 
-    bool Open(const std::string& path);
+    [[nodiscard]] bool Open(const std::string& path);
     bool IsOpen() const { return m_connection != nullptr; }
     // Sends one report (report id 0) carrying the 64 payload bytes.
-    bool SendReport(const std::uint8_t* payload64);
+    [[nodiscard]] bool SendReport(const std::uint8_t* payload64);
     // Copies the 64 payload bytes of the next report to dest64; false, copying nothing,
     // when no report arrived within the time-out.
-    bool ReadReport(std::uint8_t* dest64);
+    [[nodiscard]] bool ReadReport(std::uint8_t* dest64);
     // Drops the connection, abandoning whatever is still pending on it.
     void Close();
 

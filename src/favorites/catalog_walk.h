@@ -39,7 +39,7 @@ public:
     // The list request of the current level into the document's item list (on the caller's
     // thread). False after the request's failure text was shown; true with nothing asked once a
     // course was chosen.
-    bool LoadCurrentLevel();
+    [[nodiscard]] bool LoadCurrentLevel();
 
     // The one decision on a list of `count` entries that arrived for the current level.
     ECatalogStep NextStep(std::size_t count) const;

@@ -9,8 +9,8 @@
 #include "common/settings.h"
 #include "common/update_type.h"
 #include "common/wide_text.h"
-#include "service/favorite_slot.h"
 #include "service/area_list.h"
+#include "service/favorite_slot.h"
 #include "service/item_list.h"
 #include "service/request_forms.h"
 
@@ -26,7 +26,7 @@ struct CDocLinks {
     IAlertSink& alerts;       // the application-title message boxes
     IHttpClient& http;        // one exchange per request
     const CSettings& settings;
-    const int& language;  // the run's language index, 0 to 4
+    int language;  // the run's language index, 0 to 4; CTarvoDoc::SetLanguage changes it
 };
 
 // The one document: what the device and the service returned, and the user's choices.
@@ -63,22 +63,22 @@ public:
     WideText m_strCourseDataDate;
 
     // Device identity (service/device_reads.cpp over device/device_identity.h).
-    bool ReadDeviceIdentity();
-    bool ReadCourseDataDate();
+    [[nodiscard]] bool ReadDeviceIdentity();
+    [[nodiscard]] bool ReadCourseDataDate();
 
     // Version check and area list (service/version_check.cpp, service/area_list_request.cpp).
-    int CheckToolVersion();
-    int LoadAreaList(int language);
+    [[nodiscard]] int CheckToolVersion();
+    [[nodiscard]] int LoadAreaList(int language);
 
     // Favourite slots (favorites/favorite_slots.cpp).
-    bool ReadFavoriteSlots();
+    [[nodiscard]] bool ReadFavoriteSlots();
     void SetSlotCourse(int slot);
     WideText GetFavoriteUpdateCodes() const;
 
     // Catalogue requests with the document's alert sink (favorites/catalog_requests.h has the
     // forms that take their own sink and list).
-    bool LoadSlotCourseInfo(int slot);
-    bool LoadItemList(const std::string& querySuffix);
+    [[nodiscard]] bool LoadSlotCourseInfo(int slot);
+    [[nodiscard]] bool LoadItemList(const std::string& querySuffix);
 
     // The tool's own product version, from the build.
     static WideText GetToolVersion();
@@ -87,6 +87,8 @@ public:
     static WideText GetToolDownloadUrl(const CSettings& settings);
 
     const CDocLinks& Links() const { return m_links; }
+    // Once the language is chosen at start, before any worker runs.
+    void SetLanguage(int language) { m_links.language = language; }
     const CRequestForms& Requests() const { return m_requests; }
 
 private:

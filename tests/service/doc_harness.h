@@ -39,7 +39,7 @@ public:
 
     CTarvoDoc& Doc() { return m_doc; }
     std::vector<std::string> Alerts() const { return m_alerts.Texts(); }
-    void SetLanguage(int language) { m_language = language; }
+    void SetLanguage(int language) { m_doc.SetLanguage(language); }
 
 private:
     static CSettings WithUpdateUrl(const std::string& url)

@@ -62,7 +62,13 @@ public:
     WideText GetText(int id) const { return m_texts.GetText(id); }
     QString Text(int id) const;
     int Language() const { return m_texts.m_nLanguage; }
-    void SetLanguage(int language) { m_texts.m_nLanguage = language; }
+    void SetLanguage(int language)
+    {
+        m_texts.m_nLanguage = language;
+        if (m_pDoc) {
+            m_pDoc->SetLanguage(language);
+        }
+    }
 
     CTarvoDoc& Doc() { return *m_pDoc; }
     CMainFrame* Frame() const { return m_pFrame.get(); }
