@@ -22,7 +22,7 @@ EProbeStatus ProbeStatusOf(int error)
     }
 }
 
-const char* ProbeStatusText(EProbeStatus status)
+std::string ProbeStatusText(EProbeStatus status)
 {
     switch (status) {
         case EProbeStatus::Opened:
@@ -30,12 +30,13 @@ const char* ProbeStatusText(EProbeStatus status)
         case EProbeStatus::PermissionDenied:
             return "permission denied";
         case EProbeStatus::Busy:
-            return "busy";
+            return "in use by another program";
         case EProbeStatus::Gone:
-            return "gone";
-        default:
-            return "failed";
+            return "gone while it was being opened";
+        case EProbeStatus::Failed:
+            break;
     }
+    return "could not be opened";
 }
 
 }  // namespace kiro

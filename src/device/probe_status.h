@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 #include "device/hid_transport.h"
 
 namespace kiro {
@@ -7,7 +9,7 @@ namespace kiro {
 // The probe status that an errno of a failed open or connect stands for.
 EProbeStatus ProbeStatusOf(int error);
 
-// "opened", "permission denied", "busy", "gone" or "failed".
-const char* ProbeStatusText(EProbeStatus status);
+// How a probe's outcome reads to a user: "permission denied", "in use by another program", ...
+std::string ProbeStatusText(EProbeStatus status);
 
 }  // namespace kiro

@@ -66,23 +66,6 @@ std::optional<std::filesystem::path> FindDeviceRule(
     return std::nullopt;
 }
 
-std::string ProbeStatusText(EProbeStatus status)
-{
-    switch (status) {
-        case EProbeStatus::Opened:
-            return "opened";
-        case EProbeStatus::PermissionDenied:
-            return "permission denied";
-        case EProbeStatus::Busy:
-            return "in use by another program";
-        case EProbeStatus::Gone:
-            return "gone while it was being opened";
-        case EProbeStatus::Failed:
-            break;
-    }
-    return "could not be opened";
-}
-
 std::string PermissionFix(const std::optional<std::filesystem::path>& installedRule)
 {
     std::string fix;

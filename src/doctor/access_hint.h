@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "device/hid_device_list.h"
+#include "device/probe_status.h"
 
 namespace kiro {
 
@@ -32,8 +33,5 @@ std::string PermissionFix(const std::optional<std::filesystem::path>& installedR
 // The fix for these refused interfaces: the permission's when one was refused for it.
 std::string RefusedFix(const std::vector<CRefusedInterface>& refused,
                        const std::optional<std::filesystem::path>& installedRule);
-
-// How a refused interface reads to a user: "permission denied", ...
-std::string ProbeStatusText(EProbeStatus status);
 
 }  // namespace kiro

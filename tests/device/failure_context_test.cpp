@@ -52,7 +52,7 @@ TEST_F(FailureContext, AFailedOpenSaysWhy)
 
     EXPECT_FALSE(ReadCourseDataDateFromDevice(m_devices, m_alerts).has_value());
     EXPECT_EQ(m_alerts.Texts(), std::vector<std::string>{"USB Open Error"});
-    EXPECT_EQ(m_alerts.Contexts(), std::vector<std::string>{"open " + SocketPath() + ": gone"});
+    EXPECT_EQ(m_alerts.Contexts(), std::vector<std::string>{"open " + SocketPath() + ": gone while it was being opened"});
 
     CHidDeviceList none(m_transport);
     test::RecordingAlertSink alerts;
