@@ -15,10 +15,12 @@
 namespace kiro::test {
 
 // One emulated device served on its socket in a fresh folder, and the tool's emulated
-// transport over that folder with a short report time-out.
+// transport over that folder with a report time-out shorter than the real 5 s.
 class EmulatedDeviceTest : public ::testing::Test {
 protected:
-    static constexpr std::chrono::milliseconds TIMEOUT{200};
+    // Long enough that a healthy answer never misses it on a loaded machine; tests that wait it
+    // out pay it once each.
+    static constexpr std::chrono::milliseconds TIMEOUT{1000};
 
     explicit EmulatedDeviceTest(const emu::DeviceProfile& profile = {})
         : m_device(std::make_unique<emu::EmulatedDevice>(profile))

@@ -41,7 +41,8 @@ TEST_F(FailureContext, AFailedReadNamesTheBlockThePathAndTheTransportsError)
     const std::string context = m_alerts.Contexts()[0];
     EXPECT_TRUE(Contains(context, "read block 0x000F1000 on " + SocketPath() + ": read data error"))
         << context;
-    EXPECT_TRUE(Contains(context, "(no datagram within 200 ms)")) << context;
+    EXPECT_TRUE(Contains(context, "(no datagram within " + std::to_string(TIMEOUT.count()) + " ms)"))
+        << context;
 }
 
 TEST_F(FailureContext, AFailedOpenSaysWhy)
