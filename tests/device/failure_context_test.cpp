@@ -41,7 +41,8 @@ TEST_F(FailureContext, AFailedReadNamesTheBlockThePathAndTheTransportsError)
     const std::string context = m_alerts.Contexts()[0];
     EXPECT_TRUE(Contains(context, "read block 0x000F1000 on " + SocketPath() + ": read data error"))
         << context;
-    EXPECT_TRUE(Contains(context, "(no datagram within " + std::to_string(TIMEOUT.count()) + " ms)"))
+    EXPECT_TRUE(
+        Contains(context, "(no datagram within " + std::to_string(TIMEOUT.count()) + " ms)"))
         << context;
 }
 
@@ -53,7 +54,8 @@ TEST_F(FailureContext, AFailedOpenSaysWhy)
 
     EXPECT_FALSE(ReadCourseDataDateFromDevice(m_devices, m_alerts).has_value());
     EXPECT_EQ(m_alerts.Texts(), std::vector<std::string>{"USB Open Error"});
-    EXPECT_EQ(m_alerts.Contexts(), std::vector<std::string>{"open " + SocketPath() + ": gone while it was being opened"});
+    EXPECT_EQ(m_alerts.Contexts(), std::vector<std::string>{"open " + SocketPath() +
+                                                            ": gone while it was being opened"});
 
     CHidDeviceList none(m_transport);
     test::RecordingAlertSink alerts;
