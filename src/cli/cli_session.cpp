@@ -1,6 +1,7 @@
 #include "cli/cli_session.h"
 
 #include "cli/chosen_device_transport.h"
+#include "cli/doctor_wording.h"
 #include "cli/exit_codes.h"
 #include "cli/json_output.h"
 #include "doctor/access_hint.h"
@@ -51,8 +52,8 @@ std::string CCliSession::AccessHint() const
     if (m_devices.Refused().empty()) {
         return {};
     }
-    return kiro::AccessHint(m_devices.Refused(), FindDeviceRule(UdevRuleFolders()),
-                            m_options.language);
+    return cli::AccessHint(m_devices.Refused(), FindDeviceRule(UdevRuleFolders()),
+                           m_options.language);
 }
 
 std::string CCliSession::Text(int id) const

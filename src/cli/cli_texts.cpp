@@ -7,13 +7,16 @@ namespace kiro::cli {
 
 namespace {
 
-struct CCliTextRow {
-    ECliText id;
+template <typename Id>
+struct CTextRow {
+    Id id;
     std::array<std::string_view, 5> texts;  // Japanese, English, Korean, simplified, traditional
 };
+using CCliTextRow = CTextRow<ECliText>;
+using CDoctorTextRow = CTextRow<EDoctorText>;
 
 // clang-format off
-constexpr CCliTextRow kRows[] = {
+constexpr CCliTextRow CLI_ROWS[] = {
     {CLI_NO_DEVICE, {
         "端末が接続されていません。",
         "No device connected.",
@@ -261,29 +264,229 @@ constexpr CCliTextRow kRows[] = {
         "기기가 Kiro임을 나타내지 않습니다 (식별 블록에 표시가 없습니다). 그래서 아무것도 쓰지 않습니다. 그래도 업데이트하려면 --force를 붙이십시오.",
         "设备未表明自己是 Kiro（其识别块缺少标记），因此不会写入任何内容。如仍要更新，请加上 --force。",
         "裝置未表明自己是 Kiro（其識別區塊缺少標記），因此不會寫入任何內容。如仍要更新，請加上 --force。"}},
+    {CLI_DOCTOR_PASS, {"正常", "pass", "통과", "通过", "通過"}},
+    {CLI_DOCTOR_FAIL, {"異常", "FAIL", "실패", "失败", "失敗"}},
+    {CLI_DOCTOR_SKIP, {"省略", "skip", "건너뜀", "跳过", "略過"}},
+    {CLI_DOCTOR_FIX, {"対処: {0}", "fix: {0}", "해결: {0}", "解决方法：{0}", "解決方法：{0}"}},
+};
+
+constexpr CDoctorTextRow DOCTOR_ROWS[] = {
+    {EDoctorText::TITLE_HIDRAW_NODES, {
+        "hidraw ノードがあるか",
+        "hidraw nodes present",
+        "hidraw 노드가 있는지",
+        "是否有 hidraw 节点",
+        "是否有 hidraw 節點"}},
+    {EDoctorText::TITLE_DEVICE_IDS, {
+        "端末の ID (ベンダー 0483、製品 5750) を持つインターフェース",
+        "an interface with the device's ids (vendor 0483, product 5750)",
+        "기기 ID(공급업체 0483, 제품 5750)를 가진 인터페이스",
+        "带有设备 ID（厂商 0483，产品 5750）的接口",
+        "具有裝置 ID（廠商 0483，產品 5750）的介面"}},
+    {EDoctorText::TITLE_PERMISSION, {
+        "端末を開く権限",
+        "permission to open the device",
+        "기기를 열 권한",
+        "打开设备的权限",
+        "開啟裝置的權限"}},
+    {EDoctorText::TITLE_UDEV_RULE, {
+        "端末用の udev ルールがインストールされているか",
+        "udev rule for the device installed",
+        "기기용 udev 규칙이 설치되어 있는지",
+        "设备的 udev 规则是否已安装",
+        "裝置的 udev 規則是否已安裝"}},
+    {EDoctorText::TITLE_UDEV_RUNNING, {
+        "udev が動作しているか",
+        "udev running",
+        "udev가 실행 중인지",
+        "udev 是否在运行",
+        "udev 是否在執行"}},
+    {EDoctorText::TITLE_LOGIN_SESSION, {
+        "このマシンでのログインセッション (uaccess のため)",
+        "a login session at this machine (for uaccess)",
+        "이 컴퓨터의 로그인 세션 (uaccess용)",
+        "本机上的登录会话（uaccess 所需）",
+        "本機上的登入工作階段（uaccess 所需）"}},
+    {EDoctorText::TITLE_UPDATE_HOST, {
+        "更新サーバーに接続できるか",
+        "update host reachable",
+        "업데이트 서버에 연결되는지",
+        "能否连接更新服务器",
+        "能否連線更新伺服器"}},
+    {EDoctorText::TITLE_PROXY, {
+        "使用するプロキシ",
+        "proxy in use",
+        "사용하는 프록시",
+        "使用的代理",
+        "使用的代理伺服器"}},
+    {EDoctorText::FOUND, {"{0}", "{0}", "{0}", "{0}", "{0}"}},
+    {EDoctorText::MISSING, {
+        "{0} がありません",
+        "no {0}",
+        "{0} 없음",
+        "没有 {0}",
+        "沒有 {0}"}},
+    {EDoctorText::NO_DEVICE_INTERFACE, {
+        "接続されているインターフェースの中にありません",
+        "none among the interfaces present",
+        "연결된 인터페이스 중에 없음",
+        "现有接口中没有",
+        "現有介面中沒有"}},
+    {EDoctorText::OPENED, {
+        "{0} を開けました",
+        "opened {0}",
+        "{0}을(를) 열었음",
+        "已打开 {0}",
+        "已開啟 {0}"}},
+    {EDoctorText::NOTHING_TO_OPEN, {
+        "開く端末のインターフェースがありません",
+        "no interface of the device to open",
+        "열 기기 인터페이스가 없음",
+        "没有可打开的设备接口",
+        "沒有可開啟的裝置介面"}},
+    {EDoctorText::REFUSED_PERMISSION, {
+        "{0}: 権限がありません",
+        "{0}: permission denied",
+        "{0}: 권한 없음",
+        "{0}：权限不足",
+        "{0}：權限不足"}},
+    {EDoctorText::REFUSED_BUSY, {
+        "{0}: ほかのプログラムが使用中",
+        "{0}: in use by another program",
+        "{0}: 다른 프로그램이 사용 중",
+        "{0}：被其他程序占用",
+        "{0}：被其他程式占用"}},
+    {EDoctorText::REFUSED_GONE, {
+        "{0}: 開く途中で外れました",
+        "{0}: gone while it was being opened",
+        "{0}: 여는 도중 사라짐",
+        "{0}：打开时已断开",
+        "{0}：開啟時已中斷"}},
+    {EDoctorText::REFUSED_FAILED, {
+        "{0}: 開けませんでした",
+        "{0}: could not be opened",
+        "{0}: 열 수 없음",
+        "{0}：无法打开",
+        "{0}：無法開啟"}},
+    {EDoctorText::NO_DEVICE_RULE, {
+        "ベンダー 0483、製品 5750 のルールがありません",
+        "no rule for vendor 0483, product 5750",
+        "공급업체 0483, 제품 5750용 규칙 없음",
+        "没有厂商 0483、产品 5750 的规则",
+        "沒有廠商 0483、產品 5750 的規則"}},
+    {EDoctorText::OVER_SSH, {
+        "SSH でログインしています",
+        "logged in over SSH",
+        "SSH로 로그인함",
+        "通过 SSH 登录",
+        "透過 SSH 登入"}},
+    {EDoctorText::NOT_OVER_SSH, {
+        "SSH でのログインではありません",
+        "not logged in over SSH",
+        "SSH 로그인이 아님",
+        "不是通过 SSH 登录",
+        "不是透過 SSH 登入"}},
+    {EDoctorText::HOST_ANSWERED, {
+        "{0} が応答しました",
+        "{0} answered",
+        "{0}이(가) 응답함",
+        "{0} 已响应",
+        "{0} 已回應"}},
+    {EDoctorText::NO_ANSWER, {
+        "{0} から応答がありません",
+        "no answer from {0}",
+        "{0}에서 응답 없음",
+        "{0} 没有响应",
+        "{0} 沒有回應"}},
+    {EDoctorText::PROXY_FROM, {
+        "{0} ({1} の指定)",
+        "{0} (from {1})",
+        "{0} ({1}에서 지정)",
+        "{0}（来自 {1}）",
+        "{0}（來自 {1}）"}},
+    {EDoctorText::PROXY_DIRECT, {
+        "なし: {0} の指定で直接接続します",
+        "none: {0} says to connect directly",
+        "없음: {0}에 따라 직접 연결",
+        "无：{0} 指定直接连接",
+        "無：{0} 指定直接連線"}},
+    {EDoctorText::NO_PROXY, {"なし", "none", "없음", "无", "無"}},
+    {EDoctorText::FIX_PLUG_IN, {
+        "データ通信に対応したケーブルで端末を接続し (充電専用のケーブルではデータが通りません)、電源を入れてください。そのあと `lsusb -d 0483:5750` に表示されるはずです。",
+        "Plug the device in with a data cable (a charging-only cable carries no data) and switch it on; `lsusb -d 0483:5750` should then list it.",
+        "데이터 케이블로 기기를 연결하고(충전 전용 케이블은 데이터를 전달하지 않습니다) 전원을 켜십시오. 그러면 `lsusb -d 0483:5750`에 표시됩니다.",
+        "请用数据线连接设备（仅能充电的线不传输数据）并开机；之后 `lsusb -d 0483:5750` 应能列出它。",
+        "請用資料傳輸線連接裝置（僅供充電的線不傳輸資料）並開機；之後 `lsusb -d 0483:5750` 應能列出它。"}},
+    {EDoctorText::FIX_INSTALL_RULE, {
+        "udev ルールをインストールし、udev に読み込ませてください (ソースツリーで実行):",
+        "Install the udev rule and make udev read it (from the source tree):",
+        "udev 규칙을 설치하고 udev가 읽도록 하십시오(소스 트리에서 실행):",
+        "请安装 udev 规则并让 udev 读取它（在源代码目录中执行）：",
+        "請安裝 udev 規則並讓 udev 讀取它（在原始碼目錄中執行）："}},
+    {EDoctorText::FIX_RULE_INSTALLED, {
+        "udev ルール {0} はインストール済みです。端末を抜いて、もう一度差し込んでください。",
+        "The udev rule {0} is installed: unplug the device and plug it in again.",
+        "udev 규칙 {0}이(가) 설치되어 있습니다. 기기를 뽑았다가 다시 꽂으십시오.",
+        "udev 规则 {0} 已安装：请拔下设备后重新插入。",
+        "udev 規則 {0} 已安裝：請拔下裝置後重新插入。"}},
+    {EDoctorText::FIX_UACCESS_NOTE, {
+        "このルールは、このマシンでログインしているユーザーにアクセスを許可します (uaccess)。SSH 経由やサービス用のアカウントでは、代わりにグループのルールを使ってください: TAG+=\"uaccess\" の代わりに MODE=\"0660\", GROUP=\"plugdev\" と書き、ユーザーを plugdev に追加します。",
+        "The rule gives access to the user of a login session at this machine (uaccess). Over SSH or for a service account, use a group rule instead: MODE=\"0660\", GROUP=\"plugdev\" in place of TAG+=\"uaccess\", and add the user to plugdev.",
+        "이 규칙은 이 컴퓨터에 로그인한 사용자에게 접근 권한을 줍니다(uaccess). SSH나 서비스 계정에서는 대신 그룹 규칙을 쓰십시오: TAG+=\"uaccess\" 대신 MODE=\"0660\", GROUP=\"plugdev\"를 넣고 사용자를 plugdev에 추가합니다.",
+        "此规则把访问权限给予在本机登录的用户（uaccess）。通过 SSH 或使用服务账户时，请改用组规则：以 MODE=\"0660\", GROUP=\"plugdev\" 代替 TAG+=\"uaccess\"，并把用户加入 plugdev 组。",
+        "此規則把存取權限給予在本機登入的使用者（uaccess）。透過 SSH 或使用服務帳戶時，請改用群組規則：以 MODE=\"0660\", GROUP=\"plugdev\" 取代 TAG+=\"uaccess\"，並把使用者加入 plugdev 群組。"}},
+    {EDoctorText::FIX_CLOSE_OTHER, {
+        "端末を使用しているほかのプログラムを終了するか、端末を差し込み直してください。",
+        "Close any other program that uses the device, or plug it in again.",
+        "기기를 사용하는 다른 프로그램을 닫거나 기기를 다시 꽂으십시오.",
+        "请关闭正在使用设备的其他程序，或重新插入设备。",
+        "請關閉正在使用裝置的其他程式，或重新插入裝置。"}},
+    {EDoctorText::FIX_START_UDEV, {
+        "udev を起動してください (`sudo systemctl start systemd-udevd`)。udev のないコンテナーでは、ノードへのアクセスを手動で許可します: `sudo setfacl -m u:$USER:rw /dev/hidrawN`",
+        "Start udev (`sudo systemctl start systemd-udevd`); in a container without udev, give access to the node by hand: `sudo setfacl -m u:$USER:rw /dev/hidrawN`.",
+        "udev를 시작하십시오(`sudo systemctl start systemd-udevd`). udev가 없는 컨테이너에서는 노드 접근 권한을 직접 주십시오: `sudo setfacl -m u:$USER:rw /dev/hidrawN`",
+        "请启动 udev（`sudo systemctl start systemd-udevd`）；在没有 udev 的容器中，请手动授予节点访问权限：`sudo setfacl -m u:$USER:rw /dev/hidrawN`。",
+        "請啟動 udev（`sudo systemctl start systemd-udevd`）；在沒有 udev 的容器中，請手動授予節點存取權限：`sudo setfacl -m u:$USER:rw /dev/hidrawN`。"}},
+    {EDoctorText::FIX_LOG_IN_LOCALLY, {
+        "uaccess は、マシンの前にいるユーザーにだけ端末を使わせます。そのマシンでログインするか、グループのルールを使ってください: TAG+=\"uaccess\" の代わりに MODE=\"0660\", GROUP=\"plugdev\" と書き、ユーザーを plugdev に追加します。",
+        "uaccess gives the device to the user at the machine only. Log in there, or use a group rule: MODE=\"0660\", GROUP=\"plugdev\" in place of TAG+=\"uaccess\", and add the user to plugdev.",
+        "uaccess는 컴퓨터 앞에 있는 사용자에게만 기기를 줍니다. 그 컴퓨터에서 로그인하거나 그룹 규칙을 쓰십시오: TAG+=\"uaccess\" 대신 MODE=\"0660\", GROUP=\"plugdev\"를 넣고 사용자를 plugdev에 추가합니다.",
+        "uaccess 只把设备交给在本机前的用户。请在本机登录，或改用组规则：以 MODE=\"0660\", GROUP=\"plugdev\" 代替 TAG+=\"uaccess\"，并把用户加入 plugdev 组。",
+        "uaccess 只把裝置交給在本機前的使用者。請在本機登入，或改用群組規則：以 MODE=\"0660\", GROUP=\"plugdev\" 取代 TAG+=\"uaccess\"，並把使用者加入 plugdev 群組。"}},
+    {EDoctorText::FIX_CHECK_NETWORK, {
+        "ネットワーク接続と KIRO_UPDATE_URL (現在は {0}) を確認してください。",
+        "Check the network connection and KIRO_UPDATE_URL (now {0}).",
+        "네트워크 연결과 KIRO_UPDATE_URL(현재 {0})을 확인하십시오.",
+        "请检查网络连接和 KIRO_UPDATE_URL（当前为 {0}）。",
+        "請檢查網路連線和 KIRO_UPDATE_URL（目前為 {0}）。"}},
+    {EDoctorText::FIX_CHECK_NETWORK_AND_PROXY, {
+        "ネットワーク接続、KIRO_UPDATE_URL (現在は {0})、{1} のプロキシを確認してください。",
+        "Check the network connection and KIRO_UPDATE_URL (now {0}), and the proxy in {1}.",
+        "네트워크 연결과 KIRO_UPDATE_URL(현재 {0}), {1}의 프록시를 확인하십시오.",
+        "请检查网络连接、KIRO_UPDATE_URL（当前为 {0}）以及 {1} 中的代理。",
+        "請檢查網路連線、KIRO_UPDATE_URL（目前為 {0}）以及 {1} 中的代理伺服器。"}},
+    {EDoctorText::COMMAND, {"  {0}", "  {0}", "  {0}", "  {0}", "  {0}"}},
 };
 // clang-format on
 
-constexpr bool RowsInIdOrder()
+template <typename Id, std::size_t N>
+constexpr bool RowsInIdOrder(const CTextRow<Id> (&rows)[N], Id count)
 {
     std::size_t i = 0;
-    for (const CCliTextRow& row : kRows) {
-        if (row.id != static_cast<ECliText>(i++)) {
+    for (const CTextRow<Id>& row : rows) {
+        if (row.id != static_cast<Id>(i++)) {
             return false;
         }
     }
-    return i == CLI_TEXT_COUNT;
+    return i == static_cast<std::size_t>(count);
 }
-static_assert(RowsInIdOrder(), "one row per message, in the order of ECliText");
+static_assert(RowsInIdOrder(CLI_ROWS, CLI_TEXT_COUNT),
+              "one row per message, in the order of ECliText");
+static_assert(RowsInIdOrder(DOCTOR_ROWS, EDoctorText::COUNT),
+              "one row per sentence, in the order of EDoctorText");
 
-}  // namespace
-
-std::string_view CliText(ECliText id, int language)
-{
-    return kRows[static_cast<std::size_t>(id)].texts[static_cast<std::size_t>(language)];
-}
-
-std::string FillText(std::string_view pattern, std::initializer_list<std::string_view> values)
+template <typename Values>
+std::string Fill(std::string_view pattern, const Values& values)
 {
     std::string text;
     text.reserve(pattern.size());
@@ -294,13 +497,35 @@ std::string FillText(std::string_view pattern, std::initializer_list<std::string
                                  pattern[at + 2] == '}';
         const auto index = placeholder ? static_cast<std::size_t>(pattern[at + 1] - '0') : 0;
         if (placeholder && index < values.size()) {
-            text += *(values.begin() + index);
+            text += *(values.begin() + static_cast<std::ptrdiff_t>(index));
             at += 3;
         } else {
             text += pattern[at++];
         }
     }
     return text;
+}
+
+}  // namespace
+
+std::string_view CliText(ECliText id, int language)
+{
+    return CLI_ROWS[static_cast<std::size_t>(id)].texts[static_cast<std::size_t>(language)];
+}
+
+std::string_view CliText(EDoctorText id, int language)
+{
+    return DOCTOR_ROWS[static_cast<std::size_t>(id)].texts[static_cast<std::size_t>(language)];
+}
+
+std::string FillText(std::string_view pattern, std::initializer_list<std::string_view> values)
+{
+    return Fill(pattern, values);
+}
+
+std::string FillText(std::string_view pattern, const std::vector<std::string>& values)
+{
+    return Fill(pattern, values);
 }
 
 }  // namespace kiro::cli

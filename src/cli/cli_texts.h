@@ -3,6 +3,9 @@
 #include <initializer_list>
 #include <string>
 #include <string_view>
+#include <vector>
+
+#include "doctor/doctor_text.h"
 
 namespace kiro::cli {
 
@@ -64,13 +67,20 @@ enum ECliText : int {
     CLI_UNKNOWN_COMMAND_NEAR,
     CLI_UNMARKED_FORCED,
     CLI_UNMARKED_REFUSED,
+    CLI_DOCTOR_PASS,
+    CLI_DOCTOR_FAIL,
+    CLI_DOCTOR_SKIP,
+    CLI_DOCTOR_FIX,
     CLI_TEXT_COUNT
 };
 
 // The message in language 0 to 4 (the text table's indexes), as UTF-8.
 std::string_view CliText(ECliText id, int language);
+// The doctor's sentence in language 0 to 4, as UTF-8.
+std::string_view CliText(EDoctorText id, int language);
 
 // pattern with each "{N}" replaced by values[N]; a placeholder without a value stays as it is.
 std::string FillText(std::string_view pattern, std::initializer_list<std::string_view> values);
+std::string FillText(std::string_view pattern, const std::vector<std::string>& values);
 
 }  // namespace kiro::cli

@@ -2,7 +2,10 @@
 #include <algorithm>
 #include <nlohmann/json.hpp>
 
+#include "cli/cli_texts.h"
 #include "cli/commands.h"
+#include "cli/display_width.h"
+#include "cli/doctor_wording.h"
 #include "cli/exit_codes.h"
 #include "cli/plain_text.h"
 #include "cli/terminal.h"
@@ -24,29 +27,49 @@ std::string Indented(const std::string& text, const std::string& indent)
     return out;
 }
 
-void PrintChecks(const std::vector<CDoctorCheck>& checks)
+ECliText MarkOf(ECheckResult result)
 {
+    switch (result) {
+        case ECheckResult::Pass:
+            return CLI_DOCTOR_PASS;
+        case ECheckResult::Fail:
+            return CLI_DOCTOR_FAIL;
+        case ECheckResult::Skip:
+            break;
+    }
+    return CLI_DOCTOR_SKIP;
+}
+
+// A check a line, behind its result's mark in a column as wide as the language's widest mark;
+// a failed one's fix under it, indented to the same column.
+void PrintChecks(const std::vector<CDoctorCheck>& checks, int language)
+{
+    std::size_t column = 0;
+    for (const ECliText mark : {CLI_DOCTOR_PASS, CLI_DOCTOR_FAIL, CLI_DOCTOR_SKIP}) {
+        column = std::max(column, DisplayWidth(CliText(mark, language)) + 2);
+    }
+    const std::string indent(column, ' ');
     for (const CDoctorCheck& check : checks) {
-        const std::string mark =
-            check.result == ECheckResult::Fail ? "FAIL" : CheckResultName(check.result);
         // Details hold file names, which may hold anything.
-        PrintOut(mark + std::string(6 - mark.size(), ' ') + check.title + ": " +
-                 PlainText(check.detail));
+        PrintOut(PadToWidth(CliText(MarkOf(check.result), language), column) +
+                 DoctorSentence({check.title, {}}, language) + ": " +
+                 PlainText(DoctorSentences(check.detail, language, ", ")));
         if (!check.fix.empty()) {
-            PrintOut(Indented("fix: " + check.fix, "      "));
+            const std::string fix = DoctorSentences(check.fix, language, "\n");
+            PrintOut(Indented(FillText(CliText(CLI_DOCTOR_FIX, language), {fix}), indent));
         }
     }
 }
 
-nlohmann::json ChecksJson(const std::vector<CDoctorCheck>& checks)
+nlohmann::json ChecksJson(const std::vector<CDoctorCheck>& checks, int language)
 {
     nlohmann::json list = nlohmann::json::array();
     for (const CDoctorCheck& check : checks) {
         list.push_back({{"id", check.id},
-                        {"check", check.title},
+                        {"check", DoctorSentence({check.title, {}}, language)},
                         {"result", CheckResultName(check.result)},
-                        {"detail", check.detail},
-                        {"fix", check.fix}});
+                        {"detail", DoctorSentences(check.detail, language, ", ")},
+                        {"fix", DoctorSentences(check.fix, language, "\n")}});
     }
     return list;
 }
@@ -61,9 +84,10 @@ int RunDoctor(CCliSession& session)
         return c.result == ECheckResult::Fail;
     });
     if (session.Options().json) {
-        session.PrintResult({{"passed", allPassed}, {"checks", ChecksJson(checks)}});
+        session.PrintResult(
+            {{"passed", allPassed}, {"checks", ChecksJson(checks, session.Options().language)}});
     } else {
-        PrintChecks(checks);
+        PrintChecks(checks, session.Options().language);
     }
     return allPassed ? EXIT_OK : EXIT_FAILED;
 }

@@ -66,23 +66,22 @@ std::optional<std::filesystem::path> FindDeviceRule(
     return std::nullopt;
 }
 
-std::string PermissionFix(const std::optional<std::filesystem::path>& installedRule)
+DoctorLines PermissionFix(const std::optional<std::filesystem::path>& installedRule)
 {
-    std::string fix;
+    DoctorLines fix;
     if (installedRule) {
-        fix = "The udev rule " + installedRule->string() +
-              " is installed: unplug the device and plug it in again.\n";
+        fix.push_back({EDoctorText::FIX_RULE_INSTALLED, {installedRule->string()}});
     } else {
-        fix = std::string("Install the udev rule and make udev read it (from the source tree):\n") +
-              "  sudo install -m 0644 packaging/" + RULE_NAME + " /etc/udev/rules.d/" + RULE_NAME +
-              "\n"
-              "  sudo udevadm control --reload-rules && sudo udevadm trigger "
-              "--subsystem-match=hidraw --action=change\n";
+        const std::string rule = RULE_NAME;
+        fix.push_back({EDoctorText::FIX_INSTALL_RULE, {}});
+        fix.push_back({EDoctorText::COMMAND,
+                       {"sudo install -m 0644 packaging/" + rule + " /etc/udev/rules.d/" + rule}});
+        fix.push_back({EDoctorText::COMMAND,
+                       {"sudo udevadm control --reload-rules && sudo udevadm trigger "
+                        "--subsystem-match=hidraw --action=change"}});
     }
-    return fix +
-           "The rule gives access to the user of a login session at this machine (uaccess). Over "
-           "SSH or for a service account, use a group rule instead: MODE=\"0660\", "
-           "GROUP=\"plugdev\" in place of TAG+=\"uaccess\", and add the user to plugdev.";
+    fix.push_back({EDoctorText::FIX_UACCESS_NOTE, {}});
+    return fix;
 }
 
 std::string AccessHintSummary(const std::vector<CRefusedInterface>& refused, int language)
@@ -117,23 +116,30 @@ std::string AccessHintSummary(const std::vector<CRefusedInterface>& refused, int
     return summary;
 }
 
-std::string AccessHint(const std::vector<CRefusedInterface>& refused,
-                       const std::optional<std::filesystem::path>& installedRule, int language)
-{
-    if (refused.empty()) {
-        return {};
-    }
-    return AccessHintSummary(refused, language) + "\n" + RefusedFix(refused, installedRule);
-}
-
-std::string RefusedFix(const std::vector<CRefusedInterface>& refused,
+DoctorLines RefusedFix(const std::vector<CRefusedInterface>& refused,
                        const std::optional<std::filesystem::path>& installedRule)
 {
     const bool permission = std::any_of(refused.begin(), refused.end(), [](const auto& item) {
         return item.status == EProbeStatus::PermissionDenied;
     });
     return permission ? PermissionFix(installedRule)
-                      : "Close any other program that uses the device, or plug it in again.";
+                      : DoctorLines{{EDoctorText::FIX_CLOSE_OTHER, {}}};
+}
+
+CDoctorText RefusedText(const CRefusedInterface& refused)
+{
+    switch (refused.status) {
+        case EProbeStatus::PermissionDenied:
+            return {EDoctorText::REFUSED_PERMISSION, {refused.path}};
+        case EProbeStatus::Busy:
+            return {EDoctorText::REFUSED_BUSY, {refused.path}};
+        case EProbeStatus::Gone:
+            return {EDoctorText::REFUSED_GONE, {refused.path}};
+        case EProbeStatus::Opened:
+        case EProbeStatus::Failed:
+            break;
+    }
+    return {EDoctorText::REFUSED_FAILED, {refused.path}};
 }
 
 }  // namespace kiro

@@ -7,6 +7,7 @@
 
 #include "device/hid_device_list.h"
 #include "device/probe_status.h"
+#include "doctor/doctor_text.h"
 
 namespace kiro {
 
@@ -23,15 +24,14 @@ std::optional<std::filesystem::path> FindDeviceRule(
 // table, as UTF-8. Empty when nothing was refused.
 std::string AccessHintSummary(const std::vector<CRefusedInterface>& refused, int language);
 
-// The summary, then the fix as commands to type (in English, as the commands are): the hint
-// of a terminal. installedRule is the rule that FindDeviceRule found.
-std::string AccessHint(const std::vector<CRefusedInterface>& refused,
-                       const std::optional<std::filesystem::path>& installedRule, int language);
-
-// The fix for a device node that the user may not open.
-std::string PermissionFix(const std::optional<std::filesystem::path>& installedRule);
+// The fix for a device node that the user may not open, a line each.
+DoctorLines PermissionFix(const std::optional<std::filesystem::path>& installedRule);
 // The fix for these refused interfaces: the permission's when one was refused for it.
-std::string RefusedFix(const std::vector<CRefusedInterface>& refused,
+// installedRule is the rule that FindDeviceRule found.
+DoctorLines RefusedFix(const std::vector<CRefusedInterface>& refused,
                        const std::optional<std::filesystem::path>& installedRule);
+
+// What the doctor says of a refused interface: its node and why.
+CDoctorText RefusedText(const CRefusedInterface& refused);
 
 }  // namespace kiro

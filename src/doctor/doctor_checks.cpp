@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <optional>
 #include <system_error>
+#include <utility>
 
 #include "doctor/access_hint.h"
 #include "doctor/proxy_in_use.h"
@@ -13,23 +14,28 @@ namespace kiro {
 
 namespace {
 
-constexpr const char* PLUG_IN_FIX =
-    "Plug the device in with a data cable (a charging-only cable carries no data) and switch it "
-    "on; `lsusb -d 0483:5750` should then list it.";
+using T = EDoctorText;
 
-CDoctorCheck Passed(std::string id, std::string title, std::string detail)
+const DoctorLines PLUG_IN_FIX = {{T::FIX_PLUG_IN, {}}};
+
+CDoctorText Text(EDoctorText id)
 {
-    return {std::move(id), std::move(title), ECheckResult::Pass, std::move(detail), {}};
+    return {id, {}};
 }
 
-CDoctorCheck Failed(std::string id, std::string title, std::string detail, std::string fix)
+CDoctorText Text(EDoctorText id, std::string value)
 {
-    return {std::move(id), std::move(title), ECheckResult::Fail, std::move(detail), std::move(fix)};
+    return {id, {std::move(value)}};
 }
 
-CDoctorCheck Skipped(std::string id, std::string title, std::string detail)
+CDoctorCheck Passed(std::string id, EDoctorText title, CDoctorText detail)
 {
-    return {std::move(id), std::move(title), ECheckResult::Skip, std::move(detail), {}};
+    return {std::move(id), title, ECheckResult::Pass, {std::move(detail)}, {}};
+}
+
+CDoctorCheck Failed(std::string id, EDoctorText title, DoctorLines detail, DoctorLines fix)
+{
+    return {std::move(id), title, ECheckResult::Fail, std::move(detail), std::move(fix)};
 }
 
 std::string JoinPaths(const std::vector<std::string>& paths)
@@ -51,16 +57,15 @@ CDoctorCheck CheckHidrawNodes(const std::filesystem::path& folder)
         }
     }
     std::sort(nodes.begin(), nodes.end());
-    const char* title = "hidraw nodes present";
     if (nodes.empty()) {
-        return Failed("hidraw_nodes", title, "no " + (folder / "hidraw*").string(), PLUG_IN_FIX);
+        return Failed("hidraw_nodes", T::TITLE_HIDRAW_NODES,
+                      {Text(T::MISSING, (folder / "hidraw*").string())}, PLUG_IN_FIX);
     }
-    return Passed("hidraw_nodes", title, JoinPaths(nodes));
+    return Passed("hidraw_nodes", T::TITLE_HIDRAW_NODES, Text(T::FOUND, JoinPaths(nodes)));
 }
 
 CDoctorCheck CheckDeviceIds(const CHidDeviceList& devices)
 {
-    const char* title = "an interface with the device's ids (vendor 0483, product 5750)";
     std::vector<std::string> found;
     for (int i = 0; i < devices.GetCount(); ++i) {
         found.push_back(devices.GetPath(i));
@@ -69,88 +74,86 @@ CDoctorCheck CheckDeviceIds(const CHidDeviceList& devices)
         found.push_back(item.path);
     }
     if (found.empty()) {
-        return Failed("device_ids", title, "none among the interfaces present", PLUG_IN_FIX);
+        return Failed("device_ids", T::TITLE_DEVICE_IDS, {Text(T::NO_DEVICE_INTERFACE)},
+                      PLUG_IN_FIX);
     }
-    return Passed("device_ids", title, JoinPaths(found));
+    return Passed("device_ids", T::TITLE_DEVICE_IDS, Text(T::FOUND, JoinPaths(found)));
 }
 
 CDoctorCheck CheckPermission(const CHidDeviceList& devices,
                              const std::optional<std::filesystem::path>& rule)
 {
-    const char* title = "permission to open the device";
     if (devices.Refused().empty()) {
         if (devices.GetCount() == 0) {
-            return Skipped("permission", title, "no interface of the device to open");
+            return {"permission",
+                    T::TITLE_PERMISSION,
+                    ECheckResult::Skip,
+                    {Text(T::NOTHING_TO_OPEN)},
+                    {}};
         }
-        return Passed("permission", title, "opened " + devices.GetPath(0));
+        return Passed("permission", T::TITLE_PERMISSION, Text(T::OPENED, devices.GetPath(0)));
     }
-    std::string detail;
+    DoctorLines detail;
     for (const CRefusedInterface& item : devices.Refused()) {
-        detail += (detail.empty() ? "" : ", ") + item.path + ": " + ProbeStatusText(item.status);
+        detail.push_back(RefusedText(item));
     }
-    return Failed("permission", title, detail, RefusedFix(devices.Refused(), rule));
+    return Failed("permission", T::TITLE_PERMISSION, std::move(detail),
+                  RefusedFix(devices.Refused(), rule));
 }
 
 CDoctorCheck CheckRule(const std::optional<std::filesystem::path>& rule)
 {
-    const char* title = "udev rule for the device installed";
     if (!rule) {
-        return Failed("udev_rule", title, "no rule for vendor 0483, product 5750",
+        return Failed("udev_rule", T::TITLE_UDEV_RULE, {Text(T::NO_DEVICE_RULE)},
                       PermissionFix(std::nullopt));
     }
-    return Passed("udev_rule", title, rule->string());
+    return Passed("udev_rule", T::TITLE_UDEV_RULE, Text(T::FOUND, rule->string()));
 }
 
 CDoctorCheck CheckUdevRunning(const std::filesystem::path& control)
 {
-    const char* title = "udev running";
     std::error_code error;
     if (!std::filesystem::exists(control, error)) {
-        return Failed("udev_running", title, "no " + control.string(),
-                      "Start udev (`sudo systemctl start systemd-udevd`); in a container without "
-                      "udev, give access to the node by hand: `sudo setfacl -m u:$USER:rw "
-                      "/dev/hidrawN`.");
+        return Failed("udev_running", T::TITLE_UDEV_RUNNING, {Text(T::MISSING, control.string())},
+                      {Text(T::FIX_START_UDEV)});
     }
-    return Passed("udev_running", title, control.string());
+    return Passed("udev_running", T::TITLE_UDEV_RUNNING, Text(T::FOUND, control.string()));
 }
 
 CDoctorCheck CheckSession(bool remote)
 {
-    const char* title = "a login session at this machine (for uaccess)";
     if (remote) {
-        return Failed("login_session", title, "logged in over SSH",
-                      "uaccess gives the device to the user at the machine only. Log in there, "
-                      "or use a group rule: MODE=\"0660\", GROUP=\"plugdev\" in place of "
-                      "TAG+=\"uaccess\", and add the user to plugdev.");
+        return Failed("login_session", T::TITLE_LOGIN_SESSION, {Text(T::OVER_SSH)},
+                      {Text(T::FIX_LOG_IN_LOCALLY)});
     }
-    return Passed("login_session", title, "not logged in over SSH");
+    return Passed("login_session", T::TITLE_LOGIN_SESSION, Text(T::NOT_OVER_SSH));
 }
 
 CDoctorCheck CheckUpdateHost(IHttpClient& http, const CSettings& settings,
                              const CProxyChoice& proxy)
 {
-    const char* title = "update host reachable";
     const std::string url = CRequestForms(settings).VersionRequest();
     const std::string shown = settings.updateUrl + "/kiro/index2.php";
     if (!http.Open(url)) {
-        std::string fix =
-            "Check the network connection and KIRO_UPDATE_URL (now " + settings.updateUrl + ")";
-        fix += proxy.proxy.empty() ? "." : ", and the proxy in " + proxy.variable + ".";
-        return Failed("update_host", title, "no answer from " + shown, fix);
+        const CDoctorText fix =
+            proxy.proxy.empty()
+                ? CDoctorText{T::FIX_CHECK_NETWORK, {settings.updateUrl}}
+                : CDoctorText{T::FIX_CHECK_NETWORK_AND_PROXY, {settings.updateUrl, proxy.variable}};
+        return Failed("update_host", T::TITLE_UPDATE_HOST, {Text(T::NO_ANSWER, shown)}, {fix});
     }
-    return Passed("update_host", title, shown + " answered");
+    return Passed("update_host", T::TITLE_UPDATE_HOST, Text(T::HOST_ANSWERED, shown));
 }
 
 CDoctorCheck CheckProxy(const CProxyChoice& proxy)
 {
-    const char* title = "proxy in use";
     if (!proxy.proxy.empty()) {
-        return Passed("proxy", title, ShownProxy(proxy.proxy) + " (from " + proxy.variable + ")");
+        return Passed("proxy", T::TITLE_PROXY,
+                      {T::PROXY_FROM, {ShownProxy(proxy.proxy), proxy.variable}});
     }
     if (!proxy.variable.empty()) {
-        return Passed("proxy", title, "none: " + proxy.variable + " says to connect directly");
+        return Passed("proxy", T::TITLE_PROXY, Text(T::PROXY_DIRECT, proxy.variable));
     }
-    return Passed("proxy", title, "none");
+    return Passed("proxy", T::TITLE_PROXY, Text(T::NO_PROXY));
 }
 
 }  // namespace

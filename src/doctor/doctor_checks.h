@@ -6,19 +6,21 @@
 
 #include "common/settings.h"
 #include "device/hid_device_list.h"
+#include "doctor/doctor_text.h"
 #include "service/http_exchange.h"
 
 namespace kiro {
 
 enum class ECheckResult { Pass, Fail, Skip };
 
-// One thing the doctor looked at. fix is empty unless the check failed.
+// One thing the doctor looked at, in texts for the front end to word. fix is empty unless the
+// check failed.
 struct CDoctorCheck {
-    std::string id;     // stable, for scripts: "hidraw_nodes", "device_ids", ...
-    std::string title;  // what was checked
+    std::string id;  // stable, for scripts: "hidraw_nodes", "device_ids", ...
+    EDoctorText title = EDoctorText::TITLE_HIDRAW_NODES;  // what was checked
     ECheckResult result = ECheckResult::Skip;
-    std::string detail;  // what was found
-    std::string fix;
+    DoctorLines detail;  // what was found: one text, or one for each node
+    DoctorLines fix;     // a text a line
 };
 
 // Where the doctor looks, and what it cannot see for itself.

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <set>
 #include <string>
 
@@ -41,6 +42,47 @@ TEST(CliTexts, EveryLanguageHasEveryMessageWithTheEnglishPlaceholders)
     }
 }
 
+// What a user types or a rule file holds: commands in backticks and KEY="value" settings.
+std::multiset<std::string> TypedFragments(std::string_view text)
+{
+    std::multiset<std::string> found;
+    for (std::size_t at = text.find('`'); at != std::string_view::npos;) {
+        const std::size_t end = text.find('`', at + 1);
+        if (end == std::string_view::npos) {
+            found.insert("unclosed `");
+            break;
+        }
+        found.insert(std::string(text.substr(at, end + 1 - at)));
+        at = text.find('`', end + 1);
+    }
+    for (std::size_t at = text.find("=\""); at != std::string_view::npos;
+         at = text.find("=\"", at + 2)) {
+        std::size_t begin = at;
+        while (begin > 0 && (std::isupper(static_cast<unsigned char>(text[begin - 1])) ||
+                             text[begin - 1] == '+')) {
+            --begin;
+        }
+        const std::size_t end = text.find('"', at + 2);
+        found.insert(std::string(text.substr(begin, end + 1 - begin)));
+    }
+    return found;
+}
+
+TEST(CliTexts, EveryLanguageHasEveryDoctorSentenceWithTheEnglishValuesAndCommands)
+{
+    for (int id = 0; id < static_cast<int>(EDoctorText::COUNT); ++id) {
+        const auto text = static_cast<EDoctorText>(id);
+        const std::string_view english = CliText(text, 1);
+        for (int language = 0; language < 5; ++language) {
+            const std::string_view translated = CliText(text, language);
+            EXPECT_FALSE(translated.empty()) << id << " in " << language;
+            EXPECT_EQ(Placeholders(translated), Placeholders(english)) << id << " in " << language;
+            EXPECT_EQ(TypedFragments(translated), TypedFragments(english))
+                << id << " in " << language << ": " << translated;
+        }
+    }
+}
+
 TEST(CliTexts, FillTextPutsValuesWhereEachLanguageWantsThem)
 {
     EXPECT_EQ(FillText(CliText(CLI_NO_SUCH_KEY, 1), {"9", "3"}),
@@ -50,6 +92,7 @@ TEST(CliTexts, FillTextPutsValuesWhereEachLanguageWantsThem)
     EXPECT_EQ(FillText("{1}{0}{2}", {"a", "b"}), "ba{2}");
     EXPECT_EQ(FillText("{x} {0", {"a"}), "{x} {0");
     EXPECT_EQ(FillText("{0}", {"{1}", "z"}), "{1}");  // values are not filled in again
+    EXPECT_EQ(FillText("{1} ({0})", std::vector<std::string>{"a", "b"}), "b (a)");
 }
 
 TEST(CliTexts, AnswersThatMeanYes)

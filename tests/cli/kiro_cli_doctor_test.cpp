@@ -88,5 +88,46 @@ TEST_F(KiroCli, DoctorInPlainTextGivesEachCheckAndEachFix)
     EXPECT_TRUE(Contains(result.out, "FAIL  an interface with the device's ids"));
 }
 
+// The checks, what they found and their fixes in the run's language; the ids and results that
+// scripts read, the paths and the commands to type stay as they are.
+TEST_F(KiroCli, DoctorSpeaksTheRunsLanguage)
+{
+    DetachAll();
+    ChildOptions unreachable;
+    unreachable.env["KIRO_UPDATE_URL"] = "http://127.0.0.1:1";
+    struct Case {
+        std::string lang;
+        std::string failedDeviceLine;
+        std::string fixLine;
+        std::string hostFix;
+    };
+    const std::vector<Case> cases = {
+        {"ja",
+         "異常  端末の ID (ベンダー 0483、製品 5750) を持つインターフェース: "
+         "接続されているインターフェースの中にありません",
+         "      対処: データ通信に対応したケーブルで端末を接続し",
+         "ネットワーク接続と KIRO_UPDATE_URL (現在は http://127.0.0.1:1) を確認してください。"},
+        {"zh-CN", "失败  带有设备 ID（厂商 0483，产品 5750）的接口: 现有接口中没有",
+         "      解决方法：请用数据线连接设备",
+         "请检查网络连接和 KIRO_UPDATE_URL（当前为 http://127.0.0.1:1）。"},
+    };
+    for (const Case& c : cases) {
+        const ChildResult plain = Kiro({"--lang", c.lang, "doctor"}, unreachable);
+        EXPECT_EQ(plain.exitCode, 1);
+        EXPECT_TRUE(Contains(plain.out, "\n" + c.failedDeviceLine + "\n")) << plain.out;
+        EXPECT_TRUE(Contains(plain.out, "\n" + c.fixLine)) << plain.out;
+        EXPECT_TRUE(Contains(plain.out, "`lsusb -d 0483:5750`")) << plain.out;
+        EXPECT_TRUE(Contains(plain.out, c.hostFix)) << plain.out;
+        EXPECT_FALSE(Contains(plain.out, "{0}")) << plain.out;
+
+        const nlohmann::json report =
+            Json(Kiro({"--json", "--lang", c.lang, "doctor"}, unreachable));
+        auto checks = ById(report);
+        EXPECT_EQ(checks["update_host"]["result"], "fail");
+        EXPECT_EQ(checks["update_host"]["fix"], c.hostFix);
+        EXPECT_TRUE(Contains(c.failedDeviceLine, checks["device_ids"]["check"])) << report.dump();
+    }
+}
+
 }  // namespace
 }  // namespace kiro::cli_test

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <fstream>
 
+#include "support/doctor_text_printer.h"
 #include "support/temp_dir.h"
 
 namespace kiro {
@@ -62,50 +63,48 @@ TEST_F(DeviceRuleTest, FindsOnlyARuleThatNamesTheDevice)
     EXPECT_EQ(FindDeviceRule(folders), etc / "99-mine.rules");
 }
 
-TEST(AccessHint, NamesTheNodeAndTheFixForAPermissionRefused)
+TEST(AccessHint, TheFixForAPermissionRefused)
 {
-    const std::vector<CRefusedInterface> refused = {
-        {"/dev/hidraw3", EProbeStatus::PermissionDenied}};
-
-    const std::string withoutRule = AccessHint(refused, std::nullopt, 1);
-    EXPECT_TRUE(Contains(withoutRule,
-                         "A Kiro is connected at /dev/hidraw3, but this user may not "
-                         "open it. Run \"kiro doctor\""))
-        << withoutRule;
-    EXPECT_TRUE(Contains(withoutRule,
-                         "sudo install -m 0644 packaging/70-io.parvela.kiro.rules "
-                         "/etc/udev/rules.d/70-io.parvela.kiro.rules"))
-        << withoutRule;
-    EXPECT_TRUE(Contains(withoutRule, "sudo udevadm control --reload-rules")) << withoutRule;
-    EXPECT_TRUE(Contains(withoutRule, "login session")) << withoutRule;
-    EXPECT_TRUE(Contains(withoutRule, "GROUP=\"plugdev\"")) << withoutRule;
+    using T = EDoctorText;
+    const DoctorLines withoutRule = PermissionFix(std::nullopt);
+    ASSERT_EQ(withoutRule.size(), 4u);
+    EXPECT_EQ(withoutRule[0].id, T::FIX_INSTALL_RULE);
+    EXPECT_EQ(withoutRule[1],
+              (CDoctorText{T::COMMAND,
+                           {"sudo install -m 0644 packaging/70-io.parvela.kiro.rules "
+                            "/etc/udev/rules.d/70-io.parvela.kiro.rules"}}));
+    EXPECT_EQ(withoutRule[2].id, T::COMMAND);
+    EXPECT_TRUE(Contains(withoutRule[2].values.at(0), "sudo udevadm control --reload-rules"));
+    EXPECT_EQ(withoutRule[3].id, T::FIX_UACCESS_NOTE);
 
     // With the rule in place the fix is to let it apply, not to install it again.
-    const std::string withRule =
-        AccessHint(refused, fs::path("/usr/lib/udev/rules.d/70-io.parvela.kiro.rules"), 1);
-    EXPECT_TRUE(Contains(withRule, "/usr/lib/udev/rules.d/70-io.parvela.kiro.rules is installed"))
-        << withRule;
-    EXPECT_TRUE(Contains(withRule, "plug it in again")) << withRule;
-    EXPECT_FALSE(Contains(withRule, "sudo install")) << withRule;
+    const fs::path rule = "/usr/lib/udev/rules.d/70-io.parvela.kiro.rules";
+    EXPECT_EQ(PermissionFix(rule),
+              (DoctorLines{{T::FIX_RULE_INSTALLED, {rule.string()}}, {T::FIX_UACCESS_NOTE, {}}}));
 }
 
-TEST(AccessHint, OtherReasonsAndNothingRefused)
+TEST(AccessHint, WhichFixARefusalGets)
 {
-    EXPECT_EQ(AccessHint({}, std::nullopt, 1), "");
-
-    const std::string busy = AccessHint({{"/dev/hidraw1", EProbeStatus::Busy}}, std::nullopt, 1);
-    EXPECT_TRUE(Contains(busy, "A Kiro is connected at /dev/hidraw1, but it cannot be opened."))
-        << busy;
-    EXPECT_TRUE(Contains(busy, "Close any other program")) << busy;
-    EXPECT_FALSE(Contains(busy, "udev")) << busy;
-
+    using T = EDoctorText;
+    EXPECT_EQ(RefusedFix({{"/dev/hidraw1", EProbeStatus::Busy}}, std::nullopt),
+              (DoctorLines{{T::FIX_CLOSE_OTHER, {}}}));
     // One node refused for permission is enough for the rule's fix.
-    const std::string both = AccessHint(
-        {{"/dev/hidraw1", EProbeStatus::Gone}, {"/dev/hidraw2", EProbeStatus::PermissionDenied}},
-        std::nullopt, 1);
-    EXPECT_TRUE(Contains(both, "/dev/hidraw1")) << both;
-    EXPECT_TRUE(Contains(both, "/dev/hidraw2")) << both;
-    EXPECT_TRUE(Contains(both, "udevadm")) << both;
+    EXPECT_EQ(RefusedFix({{"/dev/hidraw1", EProbeStatus::Gone},
+                          {"/dev/hidraw2", EProbeStatus::PermissionDenied}},
+                         std::nullopt),
+              PermissionFix(std::nullopt));
+
+    const struct {
+        EProbeStatus status;
+        EDoctorText text;
+    } reasons[] = {{EProbeStatus::PermissionDenied, T::REFUSED_PERMISSION},
+                   {EProbeStatus::Busy, T::REFUSED_BUSY},
+                   {EProbeStatus::Gone, T::REFUSED_GONE},
+                   {EProbeStatus::Failed, T::REFUSED_FAILED}};
+    for (const auto& reason : reasons) {
+        EXPECT_EQ(RefusedText({"/dev/hidraw5", reason.status}),
+                  (CDoctorText{reason.text, {"/dev/hidraw5"}}));
+    }
 }
 
 TEST(AccessHint, SummaryInEveryLanguageNamesTheNode)

@@ -2,11 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <map>
 
+#include "doctor/access_hint.h"
 #include "service/curl_http_client.h"
 #include "service_emulator.h"
+#include "support/doctor_text_printer.h"
 #include "support/scripted_transport.h"
 #include "support/temp_dir.h"
 
@@ -14,10 +17,25 @@ namespace kiro {
 namespace {
 
 namespace fs = std::filesystem;
+using T = EDoctorText;
 
-bool Contains(const std::string& text, const std::string& part)
+bool HasLine(const DoctorLines& lines, const CDoctorText& line)
 {
-    return text.find(part) != std::string::npos;
+    return std::find(lines.begin(), lines.end(), line) != lines.end();
+}
+
+// Every value the check names, for a search across them.
+std::string AllValues(const CDoctorCheck& check)
+{
+    std::string all;
+    for (const DoctorLines* lines : {&check.detail, &check.fix}) {
+        for (const CDoctorText& text : *lines) {
+            for (const std::string& value : text.values) {
+                all += value + "\n";
+            }
+        }
+    }
+    return all;
 }
 
 // A machine of folders in a temp dir: /dev, the rule folders and udev's control socket, with
@@ -77,31 +95,33 @@ TEST_F(DoctorTest, AMatchingInterfaceThatRefusesToOpen)
     AddNode("hidraw0", {EProbeStatus::Opened, CHidIds{0x046d, 0xc52b}});
     AddNode("hidraw1", {EProbeStatus::PermissionDenied, test::KIRO_IDS});
     const std::string node = (m_system.deviceFolder / "hidraw1").string();
+    const std::string other = (m_system.deviceFolder / "hidraw0").string();
 
     auto checks = Run();
     EXPECT_EQ(m_order,
               (std::vector<std::string>{"hidraw_nodes", "device_ids", "permission", "udev_rule",
                                         "udev_running", "login_session", "update_host", "proxy"}));
     EXPECT_EQ(checks["hidraw_nodes"].result, ECheckResult::Pass);
-    EXPECT_TRUE(Contains(checks["hidraw_nodes"].detail, node));
+    EXPECT_EQ(checks["hidraw_nodes"].detail, (DoctorLines{{T::FOUND, {other + ", " + node}}}));
     EXPECT_EQ(checks["device_ids"].result, ECheckResult::Pass);
-    EXPECT_EQ(checks["device_ids"].detail, node);
+    EXPECT_EQ(checks["device_ids"].detail, (DoctorLines{{T::FOUND, {node}}}));
+    EXPECT_EQ(checks["permission"].title, T::TITLE_PERMISSION);
     EXPECT_EQ(checks["permission"].result, ECheckResult::Fail);
-    EXPECT_EQ(checks["permission"].detail, node + ": permission denied");
-    EXPECT_TRUE(Contains(checks["permission"].fix, "sudo install -m 0644 packaging/"));
+    EXPECT_EQ(checks["permission"].detail, (DoctorLines{{T::REFUSED_PERMISSION, {node}}}));
+    EXPECT_EQ(checks["permission"].fix, PermissionFix(std::nullopt));
     EXPECT_EQ(checks["udev_rule"].result, ECheckResult::Fail);
     EXPECT_EQ(checks["udev_running"].result, ECheckResult::Pass);
     EXPECT_EQ(checks["update_host"].result, ECheckResult::Pass);
-    EXPECT_EQ(checks["proxy"].detail, "none");
+    EXPECT_EQ(checks["proxy"].detail, (DoctorLines{{T::NO_PROXY, {}}}));
 
     // With the rule installed the remaining fix is to let it apply.
     InstallRule();
     checks = Run();
     EXPECT_EQ(checks["udev_rule"].result, ECheckResult::Pass);
-    EXPECT_EQ(checks["udev_rule"].detail,
-              (m_system.ruleFolders[1] / "70-io.parvela.kiro.rules").string());
+    const std::string rule = (m_system.ruleFolders[1] / "70-io.parvela.kiro.rules").string();
+    EXPECT_EQ(checks["udev_rule"].detail, (DoctorLines{{T::FOUND, {rule}}}));
     EXPECT_EQ(checks["permission"].result, ECheckResult::Fail);
-    EXPECT_TRUE(Contains(checks["permission"].fix, checks["udev_rule"].detail + " is installed"));
+    EXPECT_TRUE(HasLine(checks["permission"].fix, {T::FIX_RULE_INSTALLED, {rule}}));
 }
 
 TEST_F(DoctorTest, NoInterfaceOfTheDevice)
@@ -110,7 +130,9 @@ TEST_F(DoctorTest, NoInterfaceOfTheDevice)
     auto checks = Run();
     EXPECT_EQ(checks["hidraw_nodes"].result, ECheckResult::Fail);
     EXPECT_EQ(checks["device_ids"].result, ECheckResult::Fail);
-    EXPECT_TRUE(Contains(checks["device_ids"].fix, "lsusb -d 0483:5750"));
+    EXPECT_EQ(checks["hidraw_nodes"].detail,
+              (DoctorLines{{T::MISSING, {(m_system.deviceFolder / "hidraw*").string()}}}));
+    EXPECT_EQ(checks["device_ids"].fix, (DoctorLines{{T::FIX_PLUG_IN, {}}}));
     EXPECT_EQ(checks["permission"].result, ECheckResult::Skip);
     EXPECT_EQ(checks["udev_rule"].result, ECheckResult::Pass);
 
@@ -127,7 +149,7 @@ TEST_F(DoctorTest, EverythingInPlace)
     InstallRule();
     AddNode("hidraw2", {EProbeStatus::Opened, test::KIRO_IDS});
     for (const auto& [id, check] : Run()) {
-        EXPECT_EQ(check.result, ECheckResult::Pass) << id << ": " << check.detail;
+        EXPECT_EQ(check.result, ECheckResult::Pass) << id << ": " << AllValues(check);
     }
 }
 
@@ -139,11 +161,13 @@ TEST_F(DoctorTest, WhatTheMachineLacks)
     auto checks = Run();
     EXPECT_EQ(checks["udev_running"].result, ECheckResult::Fail);
     EXPECT_EQ(checks["login_session"].result, ECheckResult::Fail);
-    EXPECT_TRUE(Contains(checks["login_session"].fix, "GROUP=\"plugdev\""));
+    EXPECT_EQ(checks["udev_running"].fix, (DoctorLines{{T::FIX_START_UDEV, {}}}));
+    EXPECT_EQ(checks["login_session"].fix, (DoctorLines{{T::FIX_LOG_IN_LOCALLY, {}}}));
     EXPECT_EQ(checks["proxy"].result, ECheckResult::Pass);
-    EXPECT_EQ(checks["proxy"].detail, "http://***@127.0.0.1:1 (from http_proxy)");
+    EXPECT_EQ(checks["proxy"].detail,
+              (DoctorLines{{T::PROXY_FROM, {"http://***@127.0.0.1:1", "http_proxy"}}}));
     for (const auto& [id, check] : checks) {
-        EXPECT_FALSE(Contains(check.detail + check.fix, "secret")) << id;
+        EXPECT_EQ(AllValues(check).find("secret"), std::string::npos) << id;
     }
 }
 
@@ -153,8 +177,15 @@ TEST_F(DoctorTest, UpdateHostThatDoesNotAnswer)
     m_service.Stop();
     auto checks = Run();
     EXPECT_EQ(checks["update_host"].result, ECheckResult::Fail);
-    EXPECT_EQ(checks["update_host"].detail, "no answer from " + url + "/kiro/index2.php");
-    EXPECT_TRUE(Contains(checks["update_host"].fix, "KIRO_UPDATE_URL"));
+    EXPECT_EQ(checks["update_host"].detail,
+              (DoctorLines{{T::NO_ANSWER, {url + "/kiro/index2.php"}}}));
+    EXPECT_EQ(checks["update_host"].fix, (DoctorLines{{T::FIX_CHECK_NETWORK, {url}}}));
+
+    // Through a proxy, the proxy is among what to check.
+    m_system.proxyVariables = {{"http_proxy", "http://127.0.0.1:1"}};
+    checks = Run();
+    EXPECT_EQ(checks["update_host"].fix,
+              (DoctorLines{{T::FIX_CHECK_NETWORK_AND_PROXY, {url, "http_proxy"}}}));
 }
 
 }  // namespace
