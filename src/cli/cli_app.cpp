@@ -22,7 +22,7 @@ namespace kiro::cli {
 
 namespace {
 
-constexpr const char* kSettingsHelp = R"(Options for every command, before or after it:
+constexpr const char* SETTINGS_HELP = R"(Options for every command, before or after it:
   --lang L       the language of the messages and of the service's names: 0 or ja
                  Japanese, 1 or en English, 2 or ko Korean, 3 or zh-CN simplified Chinese,
                  4 or zh-TW traditional Chinese. Default: the locale's language (LC_ALL,
@@ -60,8 +60,8 @@ Exit codes: 0 success, 1 the operation failed or the question was declined, 2 us
 3 no device, more than one, or (update) one that does not identify itself as a Kiro, 4 the
 tool is outdated, 130 cancelled (Ctrl-C; a second Ctrl-C ends the tool at once).)";
 
-const std::vector<std::string> kCommands = {"devices",   "info",    "check", "areas", "update",
-                                            "favorites", "catalog", "log",   "doctor"};
+const std::vector<std::string> COMMANDS = {"devices",   "info",    "check", "areas", "update",
+                                           "favorites", "catalog", "log",   "doctor"};
 
 struct CParsed {
     CGlobalOptions options;
@@ -135,8 +135,8 @@ int RunCli(int argc, char** argv)
 {
     const CFirstLook look = LookAt(argc, argv);
     if (!look.help && look.command &&
-        std::find(kCommands.begin(), kCommands.end(), *look.command) == kCommands.end()) {
-        const std::string near = NearestCommand(*look.command, kCommands);
+        std::find(COMMANDS.begin(), COMMANDS.end(), *look.command) == COMMANDS.end()) {
+        const std::string near = NearestCommand(*look.command, COMMANDS);
         const std::string message =
             near.empty()
                 ? FillText(CliText(CLI_UNKNOWN_COMMAND, look.language), {*look.command})
@@ -149,7 +149,7 @@ int RunCli(int argc, char** argv)
         "kiro: keeps a Kiro golf GPS device's course data, system data and favourite "
         "courses current, and saves its location log.",
         "kiro"};
-    app.footer(kSettingsHelp);
+    app.footer(SETTINGS_HELP);
     app.fallthrough();
     app.set_version_flag("--version", "kiro " + WideToUtf8(CTarvoDoc::GetToolVersion()));
 
@@ -181,14 +181,14 @@ int RunCli(int argc, char** argv)
                        "an area code as 'kiro areas' lists it, or #INDEX (model EX0: the "
                        "first area, which is also taken when AREA is left out)");
     bool forceUpdate = false;
-    constexpr const char* kForceHelp =
+    constexpr const char* FORCE_HELP =
         "also update a device that does not identify itself as a Kiro (no identity mark)";
-    course->add_flag("--force,-f", forceUpdate, kForceHelp);
+    course->add_flag("--force,-f", forceUpdate, FORCE_HELP);
     course->callback([&] {
         parsed.run = [&](CCliSession& s) { return RunUpdateCourse(s, area, forceUpdate); };
     });
     auto* system = update->add_subcommand("system", "system data (firmware and layout)");
-    system->add_flag("--force,-f", forceUpdate, kForceHelp);
+    system->add_flag("--force,-f", forceUpdate, FORCE_HELP);
     system->callback(
         [&] { parsed.run = [&](CCliSession& s) { return RunUpdateSystem(s, forceUpdate); }; });
 
@@ -205,7 +205,7 @@ int RunCli(int argc, char** argv)
         "put courses into slots (K=GCID, GCID as nnnn-sss-gggg), then download and write the "
         "course data of every slot that needs it");
     favoritesUpdate->add_option("K=GCID", assignments, "slot number and course");
-    favoritesUpdate->add_flag("--force,-f", forceUpdate, kForceHelp);
+    favoritesUpdate->add_flag("--force,-f", forceUpdate, FORCE_HELP);
     favoritesUpdate->callback([&] {
         parsed.run = [&](CCliSession& s) {
             return RunFavoritesUpdate(s, assignments, forceUpdate);

@@ -29,9 +29,9 @@ std::size_t EditDistance(std::string_view a, std::string_view b)
 
 std::string NearestCommand(std::string_view typed, const std::vector<std::string>& commands)
 {
-    constexpr std::size_t kFarthest = 2;
+    constexpr std::size_t FARTHEST = 2;
     std::string best;
-    std::size_t bestDistance = kFarthest + 1;
+    std::size_t bestDistance = FARTHEST + 1;
     for (const std::string& command : commands) {
         const bool prefix = typed.size() >= 2 && command.starts_with(typed);
         const std::size_t distance = prefix ? 0 : EditDistance(typed, command);

@@ -16,7 +16,7 @@ struct CRange {
 
 // Unicode's East Asian Wide and Fullwidth blocks, and the emoji that terminals draw two
 // cells wide.
-constexpr std::array<CRange, 33> kWide = {{
+constexpr std::array<CRange, 33> WIDE = {{
     {0x1100, 0x115F}, {0x231A, 0x231B}, {0x2329, 0x232A},   {0x23E9, 0x23EC}, {0x23F0, 0x23F0},
     {0x23F3, 0x23F3}, {0x25FD, 0x25FE}, {0x2614, 0x2615},   {0x2648, 0x2653}, {0x267F, 0x267F},
     {0x2693, 0x2693}, {0x26A1, 0x26A1}, {0x26AA, 0x26AB},   {0x26BD, 0x26BE}, {0x26C4, 0x26C5},
@@ -27,7 +27,7 @@ constexpr std::array<CRange, 33> kWide = {{
 }};
 
 // Combining marks, joiners and variation selectors: drawn on the cell before them.
-constexpr std::array<CRange, 10> kZero = {{
+constexpr std::array<CRange, 10> ZERO = {{
     {0x0300, 0x036F},
     {0x0483, 0x0489},
     {0x1160, 0x11FF},  // Hangul vowels and finals that join the initial before them
@@ -82,8 +82,8 @@ std::optional<CDecoded> DecodeOne(std::string_view text)
         }
         code = (code << 6) | (next & 0x3F);
     }
-    constexpr std::array<char32_t, 5> kShortest = {0, 0, 0x80, 0x800, 0x10000};
-    if (code < kShortest[length] || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) {
+    constexpr std::array<char32_t, 5> SHORTEST = {0, 0, 0x80, 0x800, 0x10000};
+    if (code < SHORTEST[length] || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) {
         return std::nullopt;
     }
     return CDecoded{code, length};
@@ -91,10 +91,10 @@ std::optional<CDecoded> DecodeOne(std::string_view text)
 
 std::size_t CellsOf(char32_t c)
 {
-    if (c < 0x20 || (c >= 0x7F && c < 0xA0) || InRanges(kZero, c)) {
+    if (c < 0x20 || (c >= 0x7F && c < 0xA0) || InRanges(ZERO, c)) {
         return 0;
     }
-    return InRanges(kWide, c) ? 2 : 1;
+    return InRanges(WIDE, c) ? 2 : 1;
 }
 
 }  // namespace

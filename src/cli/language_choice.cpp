@@ -93,11 +93,11 @@ std::optional<int> ParseLanguage(std::string_view value)
     if (value.size() == 1 && value[0] >= '0' && value[0] < '0' + CTextTable::LANGUAGE_COUNT) {
         return value[0] - '0';
     }
-    constexpr std::array<std::string_view, CTextTable::LANGUAGE_COUNT> kTags = {"ja", "en", "ko",
-                                                                                "zh-cn", "zh-tw"};
+    constexpr std::array<std::string_view, CTextTable::LANGUAGE_COUNT> TAGS = {"ja", "en", "ko",
+                                                                               "zh-cn", "zh-tw"};
     const std::string tag = Normalised(value);
-    for (std::size_t i = 0; i < kTags.size(); ++i) {
-        if (tag == kTags[i]) {
+    for (std::size_t i = 0; i < TAGS.size(); ++i) {
+        if (tag == TAGS[i]) {
             return static_cast<int>(i);
         }
     }

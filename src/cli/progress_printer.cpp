@@ -8,7 +8,7 @@ namespace kiro::cli {
 
 namespace {
 
-constexpr int kBarWidth = 30;
+constexpr int BAR_WIDTH = 30;
 
 std::string FormatBytes(std::uint64_t bytes)
 {
@@ -83,9 +83,9 @@ void CProgressPrinter::Draw()
     const std::uint64_t done = total * static_cast<std::uint64_t>(position) / 1000;
     std::string line = m_strLabel + " ";
     if (m_bTerminal) {
-        const int filled = position * kBarWidth / 1000;
+        const int filled = position * BAR_WIDTH / 1000;
         line += "[" + std::string(static_cast<std::size_t>(filled), '#') +
-                std::string(static_cast<std::size_t>(kBarWidth - filled), '.') + "] ";
+                std::string(static_cast<std::size_t>(BAR_WIDTH - filled), '.') + "] ";
     }
     char percent[16];
     std::snprintf(percent, sizeof percent, "%3d%%", position / 10);
