@@ -10,6 +10,7 @@
 #include <atomic>
 
 #include "common/sleep_inhibitor.h"
+#include "common/wide_text.h"
 #include "device_memory_map.h"
 #include "main_screen/ui/tarvo_view.h"
 #include "service/scoped_env.h"
@@ -121,6 +122,48 @@ private slots:
         QVERIFY(device.DataReportsReceived() > before);
         // Given back with the write, while the program runs on.
         QVERIFY(logind.Released(0, std::chrono::seconds(5)));
+        QVERIFY(!fixture.FrameClosed());
+    }
+
+    // The main form reads the device again once it is back, so that a second update asks for
+    // what the device now lacks rather than for the package just written.
+    void aSecondCourseUpdateAsksWithTheDatesJustWritten()
+    {
+        CDesktopFixture fixture;
+        fixture.Attach();
+        QVERIFY(StartUpdate(fixture, "startCourseButton"));
+        QVERIFY(WaitFor([&] { return fixture.App().m_pMainView->isVisible(); }, LONG_WAIT_MS));
+        const std::string newest = fixture.Service().NewestCourseDate();
+        QVERIFY(WaitFor([&] {
+            return WideToUtf8(fixture.App().Doc().m_strCourseDataDate) == newest &&
+                   fixture.Find<QAbstractButton>(fixture.App().m_pMainView, "startCourseButton")
+                       ->isEnabled();
+        }));
+        fixture.Prompts().Clear();
+        Get<QAbstractButton>(fixture.App().m_pMainView, "startCourseButton").click();
+        QCOMPARE(fixture.App().Frame()->GetActiveView(), fixture.App().m_pUpdateView);
+        QVERIFY(WaitFor([&] { return fixture.App().m_pMainView->isVisible(); }, LONG_WAIT_MS));
+        QCOMPARE(fixture.Requests("&udate=170401"), 1);
+        QCOMPARE(fixture.Requests("&udate=" + newest), 1);
+        QCOMPARE(fixture.Prompts().Summary(), QStringList{QStringLiteral("Info|Complete")});
+    }
+
+    // The service listed no area: nothing is asked for, the golfer is told, and the main form
+    // comes back rather than bars that never move.
+    void noAreaToAskForSaysSoAndReturns()
+    {
+        CDesktopFixture fixture;
+        fixture.Attach();
+        QVERIFY(fixture.StartConnected());
+        fixture.App().Doc().m_arrAreaList.clear();
+        fixture.Prompts().Clear();
+        Get<QAbstractButton>(fixture.App().m_pMainView, "startCourseButton").click();
+        QVERIFY(WaitFor([&] { return fixture.App().m_pMainView->isVisible(); }));
+        QCOMPARE(fixture.Prompts().Summary(),
+                 QStringList{QStringLiteral("Kiro|Failed to download.")});
+        QCOMPARE(fixture.Prompts().Prompts().front().icon, EBoxIcon::Error);
+        QCOMPARE(fixture.Requests("md=4&"), 0);
+        QTest::qWait(100);
         QVERIFY(!fixture.FrameClosed());
     }
 

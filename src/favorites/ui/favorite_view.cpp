@@ -90,6 +90,12 @@ void CFavoriteView::OnInitialUpdate()
     list.clear();
 }
 
+QWidget* CFavoriteView::FirstFocus()
+{
+    // The list's keys only pick a slot, and Enter waits for the load.
+    return m_pUi->slotList;
+}
+
 void CFavoriteView::OnShowForm()
 {
     StartFavoriteRead();

@@ -26,6 +26,7 @@ public:
     ~CFavoriteView() override;
 
     void OnInitialUpdate() override;
+    QWidget* FirstFocus() override;
 
 protected:
     void OnShowForm() override;

@@ -29,6 +29,7 @@ public:
     // Language choice, texts, pictures, tool version check and area list. A failure queues
     // the close of the program.
     void OnInitialUpdate() override;
+    QWidget* FirstFocus() override { return FirstTabStop(); }
 
 protected:
     void OnShowForm() override;

@@ -49,6 +49,18 @@ void CFormView::CloseApplication()
     App().CloseApplication();
 }
 
+QWidget* CFormView::FirstTabStop()
+{
+    for (QWidget* widget = nextInFocusChain(); widget != this;
+         widget = widget->nextInFocusChain()) {
+        if (isAncestorOf(widget) && widget->isVisible() && widget->isEnabled() &&
+            (widget->focusPolicy() & Qt::TabFocus) != 0) {
+            return widget;
+        }
+    }
+    return this;
+}
+
 void CFormView::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);

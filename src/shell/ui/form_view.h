@@ -42,6 +42,10 @@ public:
     // Runs once, after the form is created, with the language already chosen.
     virtual void OnInitialUpdate() {}
 
+    // Where the keyboard goes when the form is shown. By default the form itself, where a
+    // stray key neither starts nor cancels anything; forms with a choice to make start on it.
+    virtual QWidget* FirstFocus() { return this; }
+
 protected:
     // Being shown by the switch starts the form's work; being hidden stops it. Showing and
     // hiding that only follows the frame being minimised or restored does neither.
@@ -62,6 +66,8 @@ protected:
     void ShowBanner(QLabel* banner) const;
     // Queues the close of the program; it takes effect in the event loop.
     void CloseApplication();
+    // The first control in tab order that takes a key now; the form itself when there is none.
+    QWidget* FirstTabStop();
 
     void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;

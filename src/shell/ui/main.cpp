@@ -14,7 +14,7 @@ int main(int argc, char* argv[])
 {
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("kiro-tool"));
-    QApplication::setApplicationDisplayName(QString::fromLatin1(kiro::ui::APP_TITLE));
+    // No display name: the desktop would add it to every window's title, the frame's included.
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/images/kiro.svg")));
     // The installed desktop entry's name, by which the desktop finds the icon and the window.
     QApplication::setDesktopFileName(QStringLiteral("io.parvela.kiro"));

@@ -109,11 +109,18 @@ CFormView* CTarvoApp::SwitchView(int type)
         default:
             break;
     }
+    if (target == active) {
+        // Hiding and showing it again would start its work a second time beside the first.
+        return active;
+    }
     const int activeId = active->GetDlgCtrlID();
     active->SetDlgCtrlID(target->GetDlgCtrlID());
     target->SetDlgCtrlID(activeId);
     active->hide();
     target->show();
+    // A hidden control keeps the keyboard unless it is given elsewhere, and would take the
+    // next key press for a command of a form no longer shown.
+    target->FirstFocus()->setFocus(Qt::OtherFocusReason);
     m_pFrame->SetActiveView(target);
     m_pFrame->RecalcLayout();
     target->update();

@@ -1,7 +1,9 @@
 #include "update/ui/update_view.h"
 
+#include <QTimer>
 #include <optional>
 
+#include "main_screen/ui/tarvo_view.h"
 #include "service/tarvo_doc.h"
 #include "shell/text_ids.h"
 #include "shell/ui/qt_text.h"
@@ -60,7 +62,14 @@ void CUpdateView::StartPackageDownload()
     PushTexts();
     const std::optional<std::string> url = PackageRequestUrl(Doc());
     if (!url) {
-        // An area outside the list: nothing is asked for; Exit is the way out.
+        // An area outside the list (the service listed none): nothing is asked for, and the
+        // golfer is told so rather than left before bars that never move.
+        QTimer::singleShot(0, this, [this] {
+            if (isVisible()) {
+                ShowBox(Text(TEXT_DOWNLOAD_FAILED), CAPTION_KIRO, EBoxIcon::Error);
+                App().SwitchView(VIEW_MAIN);
+            }
+        });
         return;
     }
     m_strUrl = *url;
@@ -114,6 +123,12 @@ void CUpdateView::OnWorkerMessage(EPostedMessage message, int wParam)
             break;
         case WM_WRITE_DONE:
             ShowBox(Text(TEXT_COMPLETE), CAPTION_INFO, EBoxIcon::Information);
+            // The device's course-data date has changed: the main form reads it again, or a
+            // second update would ask for the package just written. After system data the
+            // device starts its new system and is found afresh anyway.
+            if (Doc().m_nUpdateType != UPDATE_TYPE_SYSTEM) {
+                g_bConnected = 0;
+            }
             App().SwitchView(VIEW_MAIN);
             break;
         case WM_WRITE_CANCELLED:
