@@ -14,8 +14,8 @@ class CSwitchViewTest : public QObject {
     Q_OBJECT
 
 private:
-    // Start-up with no device; a switch to the update form then starts nothing, as the area
-    // index lies outside the list.
+    // Start-up with no device; a switch to the update form then starts no worker, as the area
+    // index lies outside the list (the form says so once the event loop runs).
     static void StartIdle(CDesktopFixture& fixture)
     {
         QVERIFY(fixture.Start());
