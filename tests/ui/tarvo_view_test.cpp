@@ -433,8 +433,10 @@ private slots:
         QCOMPARE(fixture.App().Frame()->GetActiveView(), expected);
         QVERIFY(fixture.App().m_pMainView->isHidden());
         if (form == VIEW_UPDATE) {
-            // Let the update run out before the fixture goes.
-            QVERIFY(WaitFor([&] { return !fixture.App().Workers().AnyRunning(); }, 60'000));
+            // The update it started is not under test here: a cancel ends it before the
+            // fixture goes, instead of a whole download and write.
+            fixture.Find<QAbstractButton>(fixture.App().m_pUpdateView, "cancelButton")->click();
+            QVERIFY(WaitFor([&] { return !fixture.App().Workers().AnyRunning(); }));
         }
     }
 

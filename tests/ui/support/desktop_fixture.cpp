@@ -14,8 +14,9 @@ namespace kiro::ui::test {
 
 namespace {
 
-// Short enough that a silent device fails quickly, long enough for a loaded machine.
-constexpr std::chrono::milliseconds REPORT_TIMEOUT{400};
+// Shorter than the real 5 s, so that a silent device fails quickly; long enough that a healthy
+// answer never misses it on a loaded machine, where a missed one ends the program.
+constexpr std::chrono::milliseconds REPORT_TIMEOUT{1000};
 
 }  // namespace
 
