@@ -328,7 +328,8 @@ private slots:
         QElapsedTimer clock;
         clock.start();
         QList<qint64> shownAt;
-        fixture.Prompts().OnPrompt([&](const ui::test::CPrompt&) { shownAt.append(clock.elapsed()); });
+        fixture.Prompts().OnPrompt(
+            [&](const ui::test::CPrompt&) { shownAt.append(clock.elapsed()); });
         fixture.Attach({}, "b");
         QVERIFY(WaitFor([&] { return shownAt.size() >= 3; }));
         for (const QString& line : fixture.Prompts().Summary()) {
