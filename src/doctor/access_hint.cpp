@@ -2,23 +2,17 @@
 
 #include <algorithm>
 #include <array>
-#include <cctype>
 #include <fstream>
 #include <iterator>
 #include <system_error>
+
+#include "doctor/ascii_lower.h"
 
 namespace kiro {
 
 namespace {
 
 constexpr const char* RULE_NAME = "70-io.parvela.kiro.rules";
-
-std::string LowerCase(std::string text)
-{
-    std::transform(text.begin(), text.end(), text.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return text;
-}
 
 // A rule file grants access when one of its rules names the device's ids; comments and other
 // devices' rules do not count.
@@ -27,7 +21,7 @@ bool GrantsDeviceAccess(const std::filesystem::path& file)
     std::ifstream in(file);
     std::string line;
     while (std::getline(in, line)) {
-        const std::string rule = LowerCase(line.substr(0, line.find('#')));
+        const std::string rule = AsciiLower(line.substr(0, line.find('#')));
         if (rule.find("hidraw") != std::string::npos &&
             rule.find("idvendor}==\"0483\"") != std::string::npos &&
             rule.find("idproduct}==\"5750\"") != std::string::npos) {

@@ -1,8 +1,9 @@
 #include "doctor/proxy_in_use.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cstdlib>
+
+#include "doctor/ascii_lower.h"
 
 namespace kiro {
 
@@ -19,13 +20,6 @@ const std::string* Find(const EnvironmentVariables& variables, const std::string
         }
     }
     return nullptr;
-}
-
-std::string LowerCase(std::string text)
-{
-    std::transform(text.begin(), text.end(), text.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return text;
 }
 
 // "scheme://user@host:port/path" -> scheme and host.
@@ -45,7 +39,7 @@ std::pair<std::string, std::string> SchemeAndHost(const std::string& url)
     } else {
         rest = rest.substr(0, rest.find(':'));
     }
-    return {LowerCase(url.substr(0, schemeEnd)), LowerCase(rest)};
+    return {AsciiLower(url.substr(0, schemeEnd)), AsciiLower(rest)};
 }
 
 // no_proxy: "*", or host names and domains separated by commas, each matching the host itself
@@ -61,7 +55,7 @@ bool Bypassed(const std::string& host, const std::string& noProxy)
         if (!entry.empty() && entry.front() == '.') {
             entry.erase(0, 1);
         }
-        entry = LowerCase(entry);
+        entry = AsciiLower(entry);
         if (entry == "*") {
             return true;
         }
