@@ -178,8 +178,9 @@ int RunCli(int argc, char** argv)
         "course",
         "course data of one area, downloaded, shown, then written to the device after a yes");
     course->add_option("AREA", area,
-                       "an area code as 'kiro areas' lists it, or #INDEX (model EX0: the "
-                       "first area, which is also taken when AREA is left out)");
+                       "an area code as 'kiro areas' lists it, or '#INDEX' in quotes, as the "
+                       "shell takes an unquoted # for a comment (model EX0: the first area, "
+                       "which is also taken when AREA is left out)");
     bool forceUpdate = false;
     constexpr const char* FORCE_HELP =
         "also update a device that does not identify itself as a Kiro (no identity mark)";

@@ -153,11 +153,11 @@ constexpr CCliTextRow CLI_ROWS[] = {
         "没有地区 '{0}'，可用 'kiro areas' 列出代码和序号。",
         "沒有地區 '{0}'，可用 'kiro areas' 列出代碼和序號。"}},
     {CLI_AREA_NEEDED, {
-        "エリアを指定してください。'kiro areas' でコードと番号を一覧できます。",
-        "Name an area: 'kiro areas' lists the codes and indexes.",
-        "지역을 지정하십시오. 'kiro areas'로 코드와 번호를 볼 수 있습니다.",
-        "请指定地区，可用 'kiro areas' 列出代码和序号。",
-        "請指定地區，可用 'kiro areas' 列出代碼和序號。"}},
+        "エリアを指定してください。'kiro areas' でコードと番号を一覧できます (番号は '#1' のように引用符で囲みます。囲まない # 以降はシェルのコメントになります)。",
+        "Name an area: 'kiro areas' lists the codes and indexes (an index in quotes, as '#1': the shell takes an unquoted # for a comment).",
+        "지역을 지정하십시오. 'kiro areas'로 코드와 번호를 볼 수 있습니다 (번호는 '#1'처럼 따옴표로 묶으십시오. 묶지 않은 #부터는 셸의 주석이 됩니다).",
+        "请指定地区，可用 'kiro areas' 列出代码和序号（序号请加引号，如 '#1'：未加引号的 # 会被 shell 当作注释）。",
+        "請指定地區，可用 'kiro areas' 列出代碼和序號（序號請加引號，如 '#1'：未加引號的 # 會被 shell 當作註解）。"}},
     {CLI_FIRST_AREA_ONLY, {
         "機種 {0} は最初のエリア ({1}) のデータだけを使います。そのエリアを指定するか、エリアを省いてください。",
         "Model {0} takes the course data of the first area ({1}) only: name that area or none.",
@@ -178,6 +178,12 @@ constexpr CCliTextRow CLI_ROWS[] = {
         "기기의 데이터가 이미 최신입니다. 아무것도 쓰지 않았습니다.",
         "设备上的数据已是最新，未写入任何内容。",
         "裝置上的資料已是最新，未寫入任何內容。"}},
+    {CLI_NO_FAVORITES_DATA, {
+        "選んだゴルフ場のデータをサービスが送ってきませんでした。端末のお気に入りは元のままです。",
+        "The service sent no data for the chosen courses, so the device's favourites stay as they were.",
+        "선택한 골프장의 데이터를 서비스가 보내지 않았습니다. 기기의 즐겨찾기는 그대로입니다.",
+        "服务未发送所选球场的数据，设备上的收藏保持不变。",
+        "服務未傳送所選球場的資料，裝置上的收藏保持不變。"}},
     {CLI_NEED_TERMINAL, {
         "ターミナルではないため確認できません。確認なしで更新するには --yes を付けてください。",
         "Not a terminal: add --yes to update without being asked.",

@@ -194,6 +194,9 @@ int RunFavoritesUpdate(CCliSession& session, const std::vector<std::string>& ass
         }
         parsed.push_back(*assignment);
     }
+    if (const int status = CanConfirm(session); status != EXIT_OK) {
+        return status;
+    }
     bool names = false;
     if (const int status = LoadFavorites(session, ENames::Required, names); status != EXIT_OK) {
         return status;
@@ -219,6 +222,13 @@ int RunFavoritesUpdate(CCliSession& session, const std::vector<std::string>& ass
     } else {
         doc.m_nUpdateType = UPDATE_TYPE_FAVORITES;
         result = RunPackageUpdate(session, UpdatePlan(session, stale));
+    }
+    if (result.emptyPackage && !parsed.empty()) {
+        // The slots named reach the device only with the package.
+        session.Tell(CLI_NO_FAVORITES_DATA);
+        result.exitCode = EXIT_FAILED;
+    } else if (result.emptyPackage) {
+        session.Tell(CLI_ALREADY_CURRENT);
     }
     if (result.exitCode == EXIT_OK && session.Options().json) {
         nlohmann::json updated = nlohmann::json::array();

@@ -54,6 +54,9 @@ int Prepare(CCliSession& session, bool force)
 
 int RunUpdateCourse(CCliSession& session, const std::string& area, bool force)
 {
+    if (const int status = CanConfirm(session); status != EXIT_OK) {
+        return status;
+    }
     if (const int status = Prepare(session, force); status != EXIT_OK) {
         return status;
     }
@@ -87,6 +90,9 @@ int RunUpdateCourse(CCliSession& session, const std::string& area, bool force)
     doc.m_nUpdateType = UPDATE_TYPE_COURSE;
     doc.m_nAreaIndex = *index;
     const CUpdateResult result = RunPackageUpdate(session, std::move(plan));
+    if (result.emptyPackage) {
+        session.Tell(CLI_ALREADY_CURRENT);
+    }
     if (result.exitCode == EXIT_OK && session.Options().json) {
         session.PrintResult({{"update", "course"},
                              {"area", WideToUtf8(chosen.m_strCode)},
@@ -97,6 +103,9 @@ int RunUpdateCourse(CCliSession& session, const std::string& area, bool force)
 
 int RunUpdateSystem(CCliSession& session, bool force)
 {
+    if (const int status = CanConfirm(session); status != EXIT_OK) {
+        return status;
+    }
     if (const int status = Prepare(session, force); status != EXIT_OK) {
         return status;
     }

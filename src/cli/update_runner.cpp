@@ -88,8 +88,9 @@ int WritePackage(CCliSession& session, const CancelFlag& cancel, const CPackageB
     CProgressPrinter printer(session.Text(TEXT_WRITE), StderrIsTerminal(),
                              [imageBytes] { return imageBytes; });
     CWriteMessages messages(session, printer);
-    const CPackageWriteJob job{session.Devices(), clock, package, session.Doc().m_nUpdateType,
-                               clock.Now()};
+    std::uint64_t blocksSent = 0;
+    const CPackageWriteJob job{session.Devices(),           clock,       package,
+                               session.Doc().m_nUpdateType, clock.Now(), &blocksSent};
     // The PC must not suspend halfway through; without a session manager the write goes on.
     const CSleepInhibit awake = session.Sleep().Hold(DEVICE_WRITE_REASON);
     const EPostedMessage outcome =
@@ -100,9 +101,14 @@ int WritePackage(CCliSession& session, const CancelFlag& cancel, const CPackageB
         return EXIT_OK;
     }
     session.Tell(session.Text(TEXT_WRITE_FAILED));
-    // Blocks already written stay: the user must know the device is not usable as it is.
-    session.Tell(session.Doc().m_nUpdateType == UPDATE_TYPE_SYSTEM ? CLI_INCOMPLETE_SYSTEM
-                                                                   : CLI_INCOMPLETE_COURSE);
+    if (blocksSent == 0) {
+        // The package is checked, and the device opened, before the first block goes out.
+        session.Tell(CLI_NOTHING_CHANGED);
+    } else {
+        // Blocks already written stay: the user must know the device is not usable as it is.
+        session.Tell(session.Doc().m_nUpdateType == UPDATE_TYPE_SYSTEM ? CLI_INCOMPLETE_SYSTEM
+                                                                       : CLI_INCOMPLETE_COURSE);
+    }
     return messages.Cancelled() ? EXIT_CANCELLED : EXIT_FAILED;
 }
 
@@ -110,16 +116,6 @@ bool HoldsNothing(const CPackageBuffer& package)
 {
     CPackageArchive archive;
     return archive.Open(package) && archive.EntryCount() == 0;
-}
-
-// EXIT_OK when the update may go on without a question or one can be put.
-int CanConfirm(CCliSession& session)
-{
-    if (session.Options().yes || StdinIsTerminal()) {
-        return EXIT_OK;
-    }
-    session.Tell(CLI_NEED_TERMINAL);
-    return EXIT_USAGE;
 }
 
 int Confirm(CCliSession& session, const CUpdatePlan& plan)
@@ -141,11 +137,17 @@ int Confirm(CCliSession& session, const CUpdatePlan& plan)
 
 }  // namespace
 
+int CanConfirm(CCliSession& session)
+{
+    if (session.Options().yes || StdinIsTerminal()) {
+        return EXIT_OK;
+    }
+    session.Tell(CLI_NEED_TERMINAL);
+    return EXIT_USAGE;
+}
+
 CUpdateResult RunPackageUpdate(CCliSession& session, CUpdatePlan plan)
 {
-    if (const int status = CanConfirm(session); status != EXIT_OK) {
-        return {status};
-    }
     const std::optional<std::string> url = PackageRequestUrl(session.Doc());
     if (!url) {
         session.Tell(CLI_AREA_NOT_LISTED);
@@ -159,9 +161,9 @@ CUpdateResult RunPackageUpdate(CCliSession& session, CUpdatePlan plan)
             return {status};
         }
     }
-    if (HoldsNothing(package)) {
-        session.Tell(CLI_ALREADY_CURRENT);
-        return {EXIT_OK};
+    // An empty system package still ends with the update-end command, so it is written.
+    if (session.Doc().m_nUpdateType != UPDATE_TYPE_SYSTEM && HoldsNothing(package)) {
+        return {EXIT_OK, false, true};
     }
     plan.rows.push_back({session.Message(CLI_LABEL_PACKAGE_SIZE) + ":",
                          session.Message(CLI_BYTES, {std::to_string(package.Size())})});

@@ -16,13 +16,18 @@ struct CUpdatePlan {
 
 struct CUpdateResult {
     int exitCode = 0;
-    bool written = false;  // false also when the package had nothing for the device
+    bool written = false;
+    bool emptyPackage = false;  // the service sent nothing for the device; nothing was said
 };
 
+// EXIT_OK when an update may go on without a question or one can be put; otherwise says why.
+// Asked before anything is requested or read.
+int CanConfirm(CCliSession& session);
+
 // Runs one update as the update form does, for the update type in the document: downloads
-// the package, and unless it holds nothing for the device shows the plan, asks (or takes
-// --yes), then writes it, with progress on standard error and Ctrl-C as Cancel. Refuses
-// before any request when no question can be asked.
+// the package, and unless it holds nothing for the device (course data and favourites) shows
+// the plan, asks (or takes --yes), then writes it, with progress on standard error and Ctrl-C
+// as Cancel.
 CUpdateResult RunPackageUpdate(CCliSession& session, CUpdatePlan plan);
 
 }  // namespace kiro::cli

@@ -36,6 +36,9 @@ bool WritePackageEntry(CEntryImage& entry, std::uint64_t total, std::uint64_t do
             context.alerts.ShowAlert(ERROR_ZIP_EXTRACT);
             return false;
         }
+        if (context.blocksSent != nullptr) {
+            ++*context.blocksSent;  // a block that fails halfway may still have changed it
+        }
         const int result = WriteBlock(channel, plan.BlockAddress(i), block.data());
         if (result != 0) {
             FailWithProtocolError(channel, result, context.alerts);

@@ -29,6 +29,7 @@ struct CEntryWriteContext {
     CRemainingTimeEstimate& estimate;
     IAlertSink& alerts;
     IPostedMessageSink& messages;
+    std::uint64_t* blocksSent;  // counted when set
 };
 
 // Writes one entry, read block by block as it goes out, on a channel of its own. total is the

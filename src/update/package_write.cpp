@@ -22,7 +22,8 @@ public:
           m_alerts(alerts),
           m_progress(progress),
           m_estimate(job.clock, job.writeStart, messages),
-          m_context{job.devices, job.clock, cancel, m_progress, m_estimate, alerts, messages}
+          m_context{job.devices, job.clock, cancel,   m_progress,
+                    m_estimate,  alerts,    messages, job.blocksSent}
     {
     }
 

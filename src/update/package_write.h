@@ -20,6 +20,8 @@ struct CPackageWriteJob {
     const CPackageBuffer& package;  // the downloaded package, unchanged while the stage runs
     std::int32_t updateType;        // 1: system data, which ends with the update-end command
     std::uint64_t writeStart;       // clock.Now() when the stage started
+    // When set, counts the block writes sent to the device: none means it was left as it was.
+    std::uint64_t* blocksSent = nullptr;
 };
 
 // Writes every entry of the package, in archive order, as 4096-byte blocks at the address

@@ -1,5 +1,7 @@
 // The updates: what they ask for, the question before them, what they write.
 #include "kiro_cli_fixture.h"
+#include "package_builder.h"
+#include "reply_frames.h"
 
 namespace kiro::cli_test {
 namespace {
@@ -43,13 +45,14 @@ TEST_F(KiroCli, RefusedAreasAndMissingConfirmationRequestNothing)
         EXPECT_TRUE(Contains(result.err, "kiro areas")) << result.err;
     }
     const nlohmann::json areas = Json(Kiro({"--json", "areas"}))["areas"];
-    // No terminal on standard input and no --yes: nothing is downloaded.
+    // No terminal on standard input and no --yes: refused before anything is asked for.
+    m_service.ClearRequestLog();
     const ChildResult unconfirmed = Kiro({"update", "course", areas[0]["code"]});
     EXPECT_EQ(unconfirmed.exitCode, 2) << unconfirmed.err;
     EXPECT_TRUE(Contains(unconfirmed.err, "--yes")) << unconfirmed.err;
     EXPECT_EQ(Kiro({"update", "system"}).exitCode, 2);
-    EXPECT_EQ(CountRequests(m_service.RequestLog(), "md=4"), 0);
-    EXPECT_EQ(CountRequests(m_service.RequestLog(), "md=3"), 0);
+    EXPECT_EQ(Kiro({"favorites", "update"}).exitCode, 2);
+    EXPECT_EQ(m_service.RequestLog(), std::vector<std::string>{});
     EXPECT_EQ(CourseDate(), "170401");
 }
 
@@ -135,6 +138,43 @@ TEST_F(KiroCli, SystemUpdateEndsWithTheUpdateEndCommand)
     EXPECT_EQ(CountRequests(m_service.RequestLog(), "md=3&mdl=STD&scode=NML"), 1);
     EXPECT_EQ(Device().UpdateEndCount(), 1);
     EXPECT_EQ(Json(Kiro({"--json", "info"}))["system_version"], "2.10");
+}
+
+// A package that brings nothing, or that cannot be written, and what the user is told.
+TEST_F(KiroCli, EmptyAndDamagedPackagesSayWhatTheDeviceHolds)
+{
+    const int reports = Device().DataReportsReceived();
+    // An empty system package still ends with the update-end command.
+    m_service.SetRawReply(3, emu::PackageReply(emu::BuildEmptyPackage().value()));
+    const ChildResult empty = Kiro({"--yes", "update", "system"});
+    EXPECT_EQ(empty.exitCode, 0) << empty.err;
+    EXPECT_TRUE(Contains(empty.err, "Complete")) << empty.err;
+    EXPECT_FALSE(Contains(empty.err, "already current")) << empty.err;
+    EXPECT_EQ(Device().UpdateEndCount(), 1);
+
+    // A checksum that does not match: refused before the first block.
+    std::string damaged = emu::BuildSystemPackage("STD", "NML", "2.10").value();
+    const std::size_t central = damaged.find("PK\x01\x02");
+    ASSERT_NE(central, std::string::npos);
+    damaged[central + 16] = static_cast<char>(damaged[central + 16] ^ 0x5A);
+    m_service.SetRawReply(3, emu::PackageReply(damaged));
+    const ChildResult refused = Kiro({"--yes", "update", "system"});
+    EXPECT_EQ(refused.exitCode, 1) << refused.err;
+    EXPECT_TRUE(Contains(refused.err, "Failed to write")) << refused.err;
+    EXPECT_TRUE(Contains(refused.err, "Nothing was changed.")) << refused.err;
+    EXPECT_FALSE(Contains(refused.err, "incomplete")) << refused.err;
+    EXPECT_EQ(Device().DataReportsReceived(), reports);
+    EXPECT_EQ(Device().UpdateEndCount(), 1);
+
+    // Courses named for slots reach the device only with the package.
+    m_service.SetRawReply(13, emu::PackageReply(emu::BuildEmptyPackage().value()));
+    const emu::Course& course = m_service.GetCatalogue()->Courses().at(3);
+    const ChildResult favorites =
+        Kiro({"--yes", "favorites", "update", "4=" + GcidText(course.n, course.s, course.g)});
+    EXPECT_EQ(favorites.exitCode, 1) << favorites.err;
+    EXPECT_TRUE(Contains(favorites.err, "the device's favourites stay as they were"))
+        << favorites.err;
+    EXPECT_FALSE(Contains(favorites.err, "already current")) << favorites.err;
 }
 
 TEST_F(KiroCli, FavoritesAskForTheNamesOfFilledSlotsInSlotOrder)
