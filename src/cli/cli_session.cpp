@@ -7,6 +7,7 @@
 #include "doctor/access_hint.h"
 #include "main_screen/main_screen_rules.h"
 #include "service/curl_http_client.h"
+#include "service/url_parts.h"
 #include "shell/text_ids.h"
 
 namespace kiro::cli {
@@ -133,7 +134,7 @@ int CCliSession::RequireIdentityMark(bool force)
 int CCliSession::CheckVersion()
 {
     if (HostOfUrl(m_settings.updateUrl).empty()) {
-        Tell(CLI_BAD_UPDATE_URL, {m_settings.updateUrl});
+        Tell(CLI_BAD_UPDATE_URL, {ShownUrl(m_settings.updateUrl)});
         return EXIT_USAGE;
     }
     if (m_doc.CheckToolVersion() < 0) {

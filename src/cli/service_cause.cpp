@@ -1,6 +1,8 @@
 #include "cli/service_cause.h"
 
 #include "cli/cli_texts.h"
+#include "common/ascii_lower.h"
+#include "service/url_parts.h"
 
 namespace kiro::cli {
 
@@ -15,21 +17,13 @@ bool IsHtml(const std::string& contentType)
 
 std::string HostOfUrl(const std::string& url)
 {
-    std::size_t start = 0;
-    for (const char* scheme : {"http://", "https://"}) {
-        if (url.rfind(scheme, 0) == 0) {
-            start = std::string(scheme).size();
-        }
-    }
-    if (start == 0) {
+    const CUrlParts parts = SplitUrl(url);
+    const std::string scheme = AsciiLower(parts.scheme);
+    if (scheme != "http" && scheme != "https") {
         return {};
     }
-    std::string host = url.substr(start, url.find_first_of("/?#", start) - start);
     // A user name and password before the host are no business of a message.
-    if (const std::size_t at = host.rfind('@'); at != std::string::npos) {
-        host.erase(0, at + 1);
-    }
-    return host;
+    return parts.authority;
 }
 
 std::string CServiceCause::Describe(int language, bool evenWhenAnswered) const

@@ -6,7 +6,7 @@
 #include <iterator>
 #include <system_error>
 
-#include "doctor/ascii_lower.h"
+#include "common/ascii_lower.h"
 
 namespace kiro {
 

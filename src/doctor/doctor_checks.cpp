@@ -9,6 +9,7 @@
 #include "doctor/access_hint.h"
 #include "doctor/proxy_in_use.h"
 #include "service/request_forms.h"
+#include "service/url_parts.h"
 
 namespace kiro {
 
@@ -132,13 +133,14 @@ CDoctorCheck CheckSession(bool remote)
 CDoctorCheck CheckUpdateHost(IHttpClient& http, const CSettings& settings,
                              const CProxyChoice& proxy)
 {
-    const std::string url = CRequestForms(settings).VersionRequest();
-    const std::string shown = settings.updateUrl + "/kiro/index2.php";
+    const CRequestForms requests(settings);
+    const std::string url = requests.VersionRequest();
+    const std::string host = ShownUrl(settings.updateUrl);
+    const std::string shown = ShownUrl(requests.ScriptAddress());
     if (!http.Open(url)) {
-        const CDoctorText fix =
-            proxy.proxy.empty()
-                ? CDoctorText{T::FIX_CHECK_NETWORK, {settings.updateUrl}}
-                : CDoctorText{T::FIX_CHECK_NETWORK_AND_PROXY, {settings.updateUrl, proxy.variable}};
+        const CDoctorText fix = proxy.proxy.empty() ? CDoctorText{T::FIX_CHECK_NETWORK, {host}}
+                                                    : CDoctorText{T::FIX_CHECK_NETWORK_AND_PROXY,
+                                                                  {host, proxy.variable}};
         return Failed("update_host", T::TITLE_UPDATE_HOST, {Text(T::NO_ANSWER, shown)}, {fix});
     }
     return Passed("update_host", T::TITLE_UPDATE_HOST, Text(T::HOST_ANSWERED, shown));
@@ -148,7 +150,7 @@ CDoctorCheck CheckProxy(const CProxyChoice& proxy)
 {
     if (!proxy.proxy.empty()) {
         return Passed("proxy", T::TITLE_PROXY,
-                      {T::PROXY_FROM, {ShownProxy(proxy.proxy), proxy.variable}});
+                      {T::PROXY_FROM, {ShownUrl(proxy.proxy), proxy.variable}});
     }
     if (!proxy.variable.empty()) {
         return Passed("proxy", T::TITLE_PROXY, Text(T::PROXY_DIRECT, proxy.variable));

@@ -3,7 +3,8 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "doctor/ascii_lower.h"
+#include "common/ascii_lower.h"
+#include "service/url_parts.h"
 
 namespace kiro {
 
@@ -22,24 +23,20 @@ const std::string* Find(const EnvironmentVariables& variables, const std::string
     return nullptr;
 }
 
-// "scheme://user@host:port/path" -> scheme and host.
+// "scheme://user@host:port/path" -> scheme and host, in lower case.
 std::pair<std::string, std::string> SchemeAndHost(const std::string& url)
 {
-    const std::size_t schemeEnd = url.find("://");
-    if (schemeEnd == std::string::npos) {
+    const CUrlParts parts = SplitUrl(url);
+    if (parts.scheme.empty()) {
         return {"http", ""};
     }
-    std::string rest = url.substr(schemeEnd + 3);
-    rest = rest.substr(0, rest.find_first_of("/?#"));
-    if (const std::size_t at = rest.rfind('@'); at != std::string::npos) {
-        rest = rest.substr(at + 1);
-    }
-    if (!rest.empty() && rest.front() == '[') {
-        rest = rest.substr(1, rest.find(']') - 1);
+    std::string host = parts.authority;
+    if (!host.empty() && host.front() == '[') {
+        host = host.substr(1, host.find(']') - 1);
     } else {
-        rest = rest.substr(0, rest.find(':'));
+        host = host.substr(0, host.find(':'));
     }
-    return {AsciiLower(url.substr(0, schemeEnd)), AsciiLower(rest)};
+    return {AsciiLower(parts.scheme), AsciiLower(host)};
 }
 
 // no_proxy: "*", or host names and domains separated by commas, each matching the host itself
@@ -95,18 +92,6 @@ CProxyChoice ProxyFor(const std::string& url, const EnvironmentVariables& variab
         }
     }
     return {};
-}
-
-std::string ShownProxy(const std::string& proxy)
-{
-    const std::size_t schemeEnd = proxy.find("://");
-    const std::size_t hostStart = schemeEnd == std::string::npos ? 0 : schemeEnd + 3;
-    const std::size_t at = proxy.find('@', hostStart);
-    const std::size_t slash = proxy.find('/', hostStart);
-    if (at == std::string::npos || (slash != std::string::npos && slash < at)) {
-        return proxy;
-    }
-    return proxy.substr(0, hostStart) + "***" + proxy.substr(at);
 }
 
 EnvironmentVariables ProxyEnvironment()

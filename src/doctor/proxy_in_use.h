@@ -17,9 +17,6 @@ struct CProxyChoice {
 };
 CProxyChoice ProxyFor(const std::string& url, const EnvironmentVariables& variables);
 
-// The proxy address as it may be shown: a user name and password in it are masked.
-std::string ShownProxy(const std::string& proxy);
-
 // The proxy variables of this process's environment.
 EnvironmentVariables ProxyEnvironment();
 

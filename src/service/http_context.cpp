@@ -1,14 +1,16 @@
 #include "service/http_context.h"
 
+#include "service/url_parts.h"
+
 namespace kiro {
 
 std::string HttpFailureContext(const CHttpOutcome& outcome)
 {
     if (!outcome.error.empty()) {
-        return "GET " + outcome.url + ": " + outcome.error;
+        return "GET " + ShownUrl(outcome.url) + ": " + outcome.error;
     }
     if (outcome.status != 0 && outcome.status != 200) {
-        return "GET " + outcome.url + ": HTTP " + std::to_string(outcome.status);
+        return "GET " + ShownUrl(outcome.url) + ": HTTP " + std::to_string(outcome.status);
     }
     return {};
 }

@@ -8,7 +8,8 @@
 namespace kiro {
 
 // "GET URL: libcurl's words" for an exchange that broke off, "GET URL: HTTP 500" for one
-// answered with an error status; empty for one that went well.
+// answered with an error status; empty for one that went well. A password in the URL is
+// masked.
 std::string HttpFailureContext(const CHttpOutcome& outcome);
 
 // Passes every outcome on to `next` (when given) and notes the context of a failed exchange

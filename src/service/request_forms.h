@@ -15,6 +15,8 @@ public:
     // The script address: settings.updateUrl + "/kiro/index2.php".
     explicit CRequestForms(const CSettings& settings);
 
+    const std::string& ScriptAddress() const { return m_strScript; }
+
     std::string VersionRequest() const;  // md=1
     std::string SystemPackageRequest(const WideText& model,
                                      const WideText& serviceCode) const;  // md=3

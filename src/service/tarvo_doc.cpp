@@ -6,12 +6,8 @@ namespace kiro {
 
 namespace {
 
-// A host setting written with a trailing '/' must not double the path's own.
 WideText PageUrl(std::string_view host, std::string_view path)
 {
-    while (host.ends_with('/')) {
-        host.remove_suffix(1);
-    }
     return Utf8ToWide(std::string(host).append(path));
 }
 

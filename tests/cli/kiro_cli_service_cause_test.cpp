@@ -85,19 +85,37 @@ TEST_F(KiroCli, AnHtmlPageOrAStrangeReplyIsNamedWithItsStatus)
 
 TEST_F(KiroCli, TheUpdateUrlSettingIsCheckedBeforeAnyRequest)
 {
-    for (const std::string& bad : std::vector<std::string>{
-             "ftp://example.org", "update.parvela.example", "https://", "file:///etc/passwd"}) {
+    for (const std::string& bad : std::vector<std::string>{"ftp://example.org", "FTP://example.org",
+                                                           "update.parvela.example", "https://",
+                                                           "HTTP://", "file:///etc/passwd"}) {
         const ChildResult result = Kiro({"check"}, Direct(bad));
         EXPECT_EQ(result.exitCode, 2) << bad << ": " << result.err;
         EXPECT_TRUE(Contains(result.err, "KIRO_UPDATE_URL")) << result.err;
         EXPECT_TRUE(Contains(result.err, bad)) << result.err;
     }
+    const ChildResult masked = Kiro({"check"}, Direct("ftp://alice:s3cret@example.org"));
+    EXPECT_EQ(masked.exitCode, 2) << masked.err;
+    EXPECT_TRUE(Contains(masked.err, "ftp://***@example.org")) << masked.err;
+    EXPECT_FALSE(Contains(masked.err, "s3cret")) << masked.err;
     // Empty means the default host, which this machine cannot reach.
     const ChildResult empty = Kiro({"check"}, Direct(""));
     EXPECT_EQ(empty.exitCode, 1) << empty.err;
     EXPECT_EQ(CauseLine(empty.err).rfind("update host update.parvela.example: ", 0), 0u)
         << empty.err;
     EXPECT_TRUE(m_service.RequestLog().empty());
+}
+
+TEST_F(KiroCli, TheUpdateUrlMayEndInSlashesAndNameItsSchemeInAnyCase)
+{
+    const std::string hostPort = m_service.BaseUrl().substr(std::string("http://").size());
+    for (const std::string& url : std::vector<std::string>{
+             "http://" + hostPort, "http://" + hostPort + "/", "http://" + hostPort + "//",
+             "HTTP://" + hostPort, "Http://" + hostPort + "/"}) {
+        m_service.ClearRequestLog();
+        const ChildResult result = Kiro({"check"}, Direct(url));
+        EXPECT_EQ(result.exitCode, 0) << url << ": " << result.err;
+        EXPECT_EQ(m_service.RequestLog(), std::vector<std::string>{"/kiro/index2.php?md=1"}) << url;
+    }
 }
 
 TEST_F(KiroCli, FailuresUnderJsonPrintOneErrorObject)

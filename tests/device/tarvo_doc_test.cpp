@@ -5,6 +5,7 @@
 #include "device/emulated_transport.h"
 #include "device/hid_device_list.h"
 #include "device_doc.h"
+#include "service/scoped_env.h"
 #include "support/temp_dir.h"
 
 namespace kiro {
@@ -75,7 +76,10 @@ TEST(TarvoDocTest, WebPagesByLanguage)
 
 TEST(TarvoDocTest, HostsWrittenWithATrailingSlashGiveTheSameAddresses)
 {
-    const CSettings slashed = Hosts("http://jp.test/", "http://kr.test//", "http://intl.test/");
+    const test::CScopedEnv jp("KIRO_WEB_JP", "http://jp.test/");
+    const test::CScopedEnv kr("KIRO_WEB_KR", "http://kr.test//");
+    const test::CScopedEnv intl("KIRO_WEB_INTL", "http://intl.test/");
+    const CSettings slashed = CSettings::FromEnvironment();
     EXPECT_EQ(CTarvoDoc::GetWebSiteUrl(2, slashed), u"http://kr.test/");
     EXPECT_EQ(CTarvoDoc::GetWebSiteUrl(4, slashed), u"http://intl.test/");
     EXPECT_EQ(CTarvoDoc::GetLogPageUrl(0, slashed), u"http://jp.test/mypage/PlayData/kiro/");

@@ -7,6 +7,7 @@
 #include <map>
 
 #include "doctor/access_hint.h"
+#include "doctor/proxy_in_use.h"
 #include "service/curl_http_client.h"
 #include "service_emulator.h"
 #include "support/doctor_text_printer.h"
@@ -186,6 +187,30 @@ TEST_F(DoctorTest, UpdateHostThatDoesNotAnswer)
     checks = Run();
     EXPECT_EQ(checks["update_host"].fix,
               (DoctorLines{{T::FIX_CHECK_NETWORK_AND_PROXY, {url, "http_proxy"}}}));
+}
+
+TEST_F(DoctorTest, UpdateHostIsShownWithoutItsPassword)
+{
+    const std::string hostPort = m_service.BaseUrl().substr(std::string("http://").size());
+    m_settings.updateUrl = "http://alice:s3cret@" + hostPort;
+    const std::string shown = "http://***@" + hostPort;
+    auto checks = Run();
+    EXPECT_EQ(checks["update_host"].result, ECheckResult::Pass);
+    EXPECT_EQ(checks["update_host"].detail,
+              (DoctorLines{{T::HOST_ANSWERED, {shown + "/kiro/index2.php"}}}));
+
+    m_service.Stop();
+    for (const EnvironmentVariables& proxies :
+         {EnvironmentVariables{}, EnvironmentVariables{{"http_proxy", "http://127.0.0.1:1"}}}) {
+        m_system.proxyVariables = proxies;
+        checks = Run();
+        const CDoctorCheck& check = checks["update_host"];
+        EXPECT_EQ(check.result, ECheckResult::Fail);
+        EXPECT_EQ(check.detail, (DoctorLines{{T::NO_ANSWER, {shown + "/kiro/index2.php"}}}));
+        ASSERT_EQ(check.fix.size(), 1u);
+        EXPECT_EQ(check.fix[0].values.at(0), shown);
+        EXPECT_EQ(AllValues(check).find("s3cret"), std::string::npos);
+    }
 }
 
 }  // namespace

@@ -63,18 +63,5 @@ TEST(ProxyInUse, TakesTheVariableThatLibcurlTakes)
     }
 }
 
-TEST(ProxyInUse, ShowsNoCredentials)
-{
-    const std::vector<std::pair<std::string, std::string>> cases = {
-        {"http://proxy:3128", "http://proxy:3128"},
-        {"http://user:secret@proxy:3128", "http://***@proxy:3128"},
-        {"user:secret@proxy:3128", "***@proxy:3128"},
-        {"http://proxy:3128/a@b", "http://proxy:3128/a@b"},
-    };
-    for (const auto& [proxy, shown] : cases) {
-        EXPECT_EQ(ShownProxy(proxy), shown) << proxy;
-    }
-}
-
 }  // namespace
 }  // namespace kiro
