@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "common/fill_text.h"
 #include "doctor/doctor_text.h"
 
 namespace kiro::cli {
@@ -79,9 +80,5 @@ enum ECliText : int {
 std::string_view CliText(ECliText id, int language);
 // The doctor's sentence in language 0 to 4, as UTF-8.
 std::string_view CliText(EDoctorText id, int language);
-
-// pattern with each "{N}" replaced by values[N]; a placeholder without a value stays as it is.
-std::string FillText(std::string_view pattern, std::initializer_list<std::string_view> values);
-std::string FillText(std::string_view pattern, const std::vector<std::string>& values);
 
 }  // namespace kiro::cli

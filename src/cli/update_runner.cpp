@@ -61,7 +61,7 @@ int DownloadPackage(CCliSession& session, const std::string& url, const CancelFl
     {
         CProgressPrinter printer(session.Text(TEXT_DOWNLOAD), StderrIsTerminal(),
                                  [&package] { return std::uint64_t{package.Size()}; });
-        const CPackageDownloadJob job{session.Http(), url, package};
+        const CPackageDownloadJob job{session.Http(), url, package, session.Options().language};
         outcome = PackageDownloadThread(job, cancel, printer, session.Alerts());
     }
     // A cancel that comes after the last chunk still leaves the device untouched.

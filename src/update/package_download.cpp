@@ -166,7 +166,8 @@ private:
 
     EPostedMessage FailNoRoom()
     {
-        const std::string line = NoRoomLine(m_job.package.Folder(), m_job.package.SpaceNeeded());
+        const std::string line =
+            NoRoomLine(m_job.package.Folder(), m_job.package.SpaceNeeded(), m_job.language);
         return Fail(WideText(ERROR_MALLOC_ZIP) + u'\n' + Utf8ToWide(std::string_view(line)));
     }
 

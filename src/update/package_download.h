@@ -16,6 +16,7 @@ struct CPackageDownloadJob {
     IHttpClient& http;
     std::string url;          // from PackageRequestUrl
     CPackageBuffer& package;  // the screen's buffer; filled here, kept by the screen
+    int language = 1;         // of the line that says a package does not fit, 0 to 4
 };
 
 // Downloads one package reply: "QZ", NUL, 32-bit length L, then L or L + 1 bytes, written

@@ -16,7 +16,8 @@ std::filesystem::path DefaultPackageFolder();
 // Bytes an unprivileged user may still write in folder; none when it cannot be asked.
 std::optional<std::uint64_t> FreeSpace(const std::filesystem::path& folder);
 
-// The line that follows the download's failure text when the package does not fit.
-std::string NoRoomLine(const std::filesystem::path& folder, std::uint64_t needed);
+// The line that follows the download's failure text when the package does not fit, in
+// language 0 to 4 of the text table, as UTF-8.
+std::string NoRoomLine(const std::filesystem::path& folder, std::uint64_t needed, int language);
 
 }  // namespace kiro

@@ -227,21 +227,31 @@ TEST_F(PackageDownloadTest, APackageThatCannotBeStoredFailsWithTheAllocationText
 {
     struct Case {
         const char* folder;
+        int language;
         std::vector<std::string> texts;
     };
     const Case cases[] = {
         // Nothing can ever be written below /proc: no room for even one byte.
         {"/proc",
+         1,
          {"Error: malloc zip\nNot enough free space in /proc: the package needs 0.0 MB (5001 "
           "bytes)."}},
-        {"/nonexistent/kiro", {"Error: malloc zip"}},
+        // The fixed text stays; the line under it is in the run's language.
+        {"/proc",
+         0,
+         {"Error: malloc zip\n/proc に空き容量が足りません。パッケージには 0.0 MB (5001 "
+          "バイト) が必要です。"}},
+        {"/proc",
+         4,
+         {"Error: malloc zip\n/proc 的可用空間不足：資料包需要 0.0 MB（5001 位元組）。"}},
+        {"/nonexistent/kiro", 1, {"Error: malloc zip"}},
     };
     m_service.SetRawReply(MD_COURSE_PACKAGE, PackageReply(5000, PatternBytes(5000)));
     for (const Case& c : cases) {
         SCOPED_TRACE(c.folder);
         CPackageBuffer package{std::filesystem::path(c.folder)};
         test::RecordingAlertSink alerts;
-        const CPackageDownloadJob job{m_http, Url(), package};
+        const CPackageDownloadJob job{m_http, Url(), package, c.language};
 
         EXPECT_EQ(PackageDownloadThread(job, m_cancel, m_progress, alerts), WM_DOWNLOAD_FAILED);
         EXPECT_EQ(alerts.Texts(), c.texts);

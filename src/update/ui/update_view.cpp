@@ -75,12 +75,12 @@ void CUpdateView::StartPackageDownload()
     m_strUrl = *url;
     IHttpClient& http = App().Links().http;
     IAlertSink& alerts = App().Alerts();
-    Workers().StartPosting(this,
-                           [work = m_pWork, &http, &alerts, url = m_strUrl,
-                            progress = std::make_shared<CUiProgressSink>(m_pUi->downloadBar)] {
-                               const CPackageDownloadJob job{http, url, work->package};
-                               return PackageDownloadThread(job, work->cancel, *progress, alerts);
-                           });
+    Workers().StartPosting(
+        this, [work = m_pWork, &http, &alerts, url = m_strUrl, language = App().Language(),
+               progress = std::make_shared<CUiProgressSink>(m_pUi->downloadBar)] {
+            const CPackageDownloadJob job{http, url, work->package, language};
+            return PackageDownloadThread(job, work->cancel, *progress, alerts);
+        });
 }
 
 void CUpdateView::StartPackageWrite()
