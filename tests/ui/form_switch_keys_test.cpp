@@ -18,18 +18,12 @@
 using namespace kiro;
 using namespace kiro::ui;
 using kiro::ui::test::CDesktopFixture;
+using kiro::ui::test::SlowDevice;
 using kiro::ui::test::WaitFor;
 
 namespace {
 
 constexpr int LONG_WAIT_MS = 60'000;
-
-emu::DeviceFaults Slow()
-{
-    emu::DeviceFaults faults;
-    faults.reportDelay = std::chrono::microseconds(1500);
-    return faults;
-}
 
 }  // namespace
 
@@ -73,7 +67,7 @@ private slots:
     void keysDuringAnUpdateStartNoSecondOneAndCancelNothing()
     {
         CDesktopFixture fixture;
-        fixture.Attach().SetFaults(Slow());
+        fixture.Attach().SetFaults(SlowDevice());
         QVERIFY(StartActive(fixture));
         fixture.Prompts().Clear();
         Click(fixture, "startCourseButton");
@@ -99,7 +93,7 @@ private slots:
     void keysDuringTheLogReadSaveOneFile()
     {
         CDesktopFixture fixture;
-        fixture.Attach().SetFaults(Slow());
+        fixture.Attach().SetFaults(SlowDevice());
         QVERIFY(StartActive(fixture));
         QTemporaryDir folder;
         fixture.Prompts().AnswerSaveDialog(folder.filePath(QStringLiteral("one.kvt")));
@@ -132,7 +126,7 @@ private slots:
     void aSwitchToTheFormShownRestartsNothing()
     {
         CDesktopFixture fixture;
-        fixture.Attach().SetFaults(Slow());
+        fixture.Attach().SetFaults(SlowDevice());
         QVERIFY(fixture.StartConnected());
         fixture.Prompts().Clear();
         fixture.Find<QAbstractButton>(fixture.App().m_pMainView, "startCourseButton")->click();

@@ -18,6 +18,7 @@
 
 using namespace kiro::ui;
 using kiro::ui::test::CDesktopFixture;
+using kiro::ui::test::SlowDevice;
 using kiro::ui::test::WaitFor;
 
 namespace {
@@ -26,14 +27,6 @@ const std::map<QString, int> LANGUAGES = {
     {QStringLiteral("ja"), 0},      {QStringLiteral("en"), 1},      {QStringLiteral("ko"), 2},
     {QStringLiteral("zh-hans"), 3}, {QStringLiteral("zh-hant"), 4},
 };
-
-// A device slow enough that the forms can be caught while they work.
-kiro::emu::DeviceFaults Slow()
-{
-    kiro::emu::DeviceFaults faults;
-    faults.reportDelay = std::chrono::microseconds(1500);
-    return faults;
-}
 
 class CShots {
 public:
@@ -74,7 +67,7 @@ bool MainForms(const CShots& shots, int language)
     ok = ok && WaitFor([&] { return start.isEnabled(); });
     ok = ok && shots.Save(*app.Frame(), QStringLiteral("main-connected"));
 
-    fixture.Device().SetFaults(Slow());
+    fixture.Device().SetFaults(SlowDevice());
     start.click();
     auto& remaining = Child<QLabel>(app.m_pUpdateView, "remainingTime");
     ok = ok && WaitFor([&] { return !remaining.text().isEmpty(); }, 60'000);
@@ -92,7 +85,7 @@ bool LogForm(const CShots& shots, int language)
     CTarvoApp& app = fixture.App();
     auto& start = Child<QAbstractButton>(app.m_pMainView, "startLogButton");
     ok = ok && WaitFor([&] { return start.isEnabled(); });
-    fixture.Device().SetFaults(Slow());
+    fixture.Device().SetFaults(SlowDevice());
     start.click();
     auto& bar = Child<QProgressBar>(app.m_pLogView, "readBar");
     ok = ok && WaitFor([&] { return bar.value() > 300; }, 60'000);

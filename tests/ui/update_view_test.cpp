@@ -22,6 +22,7 @@
 using namespace kiro;
 using namespace kiro::ui;
 using kiro::ui::test::CDesktopFixture;
+using kiro::ui::test::SlowDevice;
 using kiro::ui::test::WaitFor;
 
 namespace {
@@ -32,13 +33,6 @@ std::string CourseDate(emu::EmulatedDevice& device)
 {
     const std::vector<std::uint8_t> date = device.ReadMemory(emu::COURSE_HEADER_ADDRESS + 13, 6);
     return {date.begin(), date.end()};
-}
-
-emu::DeviceFaults Slow()
-{
-    emu::DeviceFaults faults;
-    faults.reportDelay = std::chrono::microseconds(1500);
-    return faults;
 }
 
 }  // namespace
@@ -205,7 +199,7 @@ private slots:
     void cancelDuringTheWriteEndsTheProgram()
     {
         CDesktopFixture fixture;
-        fixture.Attach().SetFaults(Slow());
+        fixture.Attach().SetFaults(SlowDevice());
         QVERIFY(StartUpdate(fixture, "startCourseButton"));
         auto& bar = Get<QProgressBar>(Update(fixture), "writeBar");
         QVERIFY(WaitFor([&] { return bar.value() > 0; }, LONG_WAIT_MS));

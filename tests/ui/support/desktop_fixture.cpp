@@ -27,6 +27,13 @@ emu::ServiceOptions SmallPackages()
     return options;
 }
 
+emu::DeviceFaults SlowDevice()
+{
+    emu::DeviceFaults faults;
+    faults.reportDelay = std::chrono::microseconds(1500);
+    return faults;
+}
+
 bool WaitFor(const std::function<bool()>& done, int timeoutMs)
 {
     return QTest::qWaitFor(done, timeoutMs);

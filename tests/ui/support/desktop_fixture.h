@@ -28,6 +28,8 @@ namespace kiro::ui::test {
 
 // Packages small enough that an update takes a moment.
 emu::ServiceOptions SmallPackages();
+// A device slow enough that a test can act while an update or a read works on it.
+emu::DeviceFaults SlowDevice();
 
 // Waits in the event loop until done() holds or the time is up; true when it held.
 bool WaitFor(const std::function<bool()>& done, int timeoutMs = 10'000);
