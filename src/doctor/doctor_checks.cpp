@@ -17,8 +17,6 @@ namespace {
 
 using T = EDoctorText;
 
-const DoctorLines PLUG_IN_FIX = {{T::FIX_PLUG_IN, {}}};
-
 CDoctorText Text(EDoctorText id)
 {
     return {id, {}};
@@ -37,6 +35,11 @@ CDoctorCheck Passed(std::string id, EDoctorText title, CDoctorText detail)
 CDoctorCheck Failed(std::string id, EDoctorText title, DoctorLines detail, DoctorLines fix)
 {
     return {std::move(id), title, ECheckResult::Fail, std::move(detail), std::move(fix)};
+}
+
+CDoctorCheck Skipped(std::string id, EDoctorText title, CDoctorText detail)
+{
+    return {std::move(id), title, ECheckResult::Skip, {std::move(detail)}, {}};
 }
 
 std::string JoinPaths(const std::vector<std::string>& paths)
@@ -60,7 +63,7 @@ CDoctorCheck CheckHidrawNodes(const std::filesystem::path& folder)
     std::sort(nodes.begin(), nodes.end());
     if (nodes.empty()) {
         return Failed("hidraw_nodes", T::TITLE_HIDRAW_NODES,
-                      {Text(T::MISSING, (folder / "hidraw*").string())}, PLUG_IN_FIX);
+                      {Text(T::MISSING, (folder / "hidraw*").string())}, {Text(T::FIX_PLUG_IN)});
     }
     return Passed("hidraw_nodes", T::TITLE_HIDRAW_NODES, Text(T::FOUND, JoinPaths(nodes)));
 }
@@ -76,7 +79,7 @@ CDoctorCheck CheckDeviceIds(const CHidDeviceList& devices)
     }
     if (found.empty()) {
         return Failed("device_ids", T::TITLE_DEVICE_IDS, {Text(T::NO_DEVICE_INTERFACE)},
-                      PLUG_IN_FIX);
+                      {Text(T::FIX_PLUG_IN)});
     }
     return Passed("device_ids", T::TITLE_DEVICE_IDS, Text(T::FOUND, JoinPaths(found)));
 }
@@ -86,11 +89,7 @@ CDoctorCheck CheckPermission(const CHidDeviceList& devices,
 {
     if (devices.Refused().empty()) {
         if (devices.GetCount() == 0) {
-            return {"permission",
-                    T::TITLE_PERMISSION,
-                    ECheckResult::Skip,
-                    {Text(T::NOTHING_TO_OPEN)},
-                    {}};
+            return Skipped("permission", T::TITLE_PERMISSION, Text(T::NOTHING_TO_OPEN));
         }
         return Passed("permission", T::TITLE_PERMISSION, Text(T::OPENED, devices.GetPath(0)));
     }
