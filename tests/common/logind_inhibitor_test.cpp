@@ -4,7 +4,7 @@
 
 #include <optional>
 
-#include "service/scoped_env.h"
+#include "support/scoped_env.h"
 #include "support/logind_stand_in.h"
 #include "support/temp_dir.h"
 

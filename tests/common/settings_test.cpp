@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "service/scoped_env.h"
+#include "support/scoped_env.h"
 
 namespace kiro {
 namespace {

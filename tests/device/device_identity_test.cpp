@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "device/hid_device_list.h"
-#include "device_doc.h"
+#include "support/device_doc.h"
 #include "emulated_device_fixture.h"
 
 namespace kiro {

@@ -15,7 +15,7 @@
 #include "device/emulated_transport.h"
 #include "device/hid_device_list.h"
 #include "service/http_exchange.h"
-#include "service/scripted_reply.h"
+#include "support/scripted_reply.h"
 #include "service/tarvo_doc.h"
 
 namespace kiro::fuzz {

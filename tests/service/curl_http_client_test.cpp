@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "service/raw_http_server.h"
-#include "service/scoped_env.h"
+#include "support/scoped_env.h"
 
 namespace kiro {
 namespace {

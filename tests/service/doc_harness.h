@@ -11,7 +11,7 @@
 #include "device/hid_transport.h"
 #include "service/curl_http_client.h"
 #include "service/raw_http_server.h"
-#include "service/scoped_env.h"
+#include "support/scoped_env.h"
 #include "service/tarvo_doc.h"
 #include "service_emulator.h"
 #include "support/recording_sinks.h"

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "service/reply_bytes.h"
-#include "service/scripted_reply.h"
+#include "support/scripted_reply.h"
 
 namespace kiro {
 namespace {

@@ -13,7 +13,7 @@
 #include "common/wide_text.h"
 #include "device_memory_map.h"
 #include "main_screen/ui/tarvo_view.h"
-#include "service/scoped_env.h"
+#include "support/scoped_env.h"
 #include "shell/ui/thread_bridge.h"
 #include "support/logind_stand_in.h"
 #include "support/temp_dir.h"

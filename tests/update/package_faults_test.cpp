@@ -9,7 +9,7 @@
 #include <thread>
 #include <vector>
 
-#include "device/emulator_process.h"
+#include "support/emulator_process.h"
 #include "memory_image.h"
 #include "package_builder.h"
 #include "package_reply.h"

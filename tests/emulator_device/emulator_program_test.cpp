@@ -8,9 +8,9 @@
 #include "common/settings.h"
 #include "device/block_protocol.h"
 #include "device/hid_device_list.h"
-#include "device_doc.h"
+#include "support/device_doc.h"
 #include "device_memory_map.h"
-#include "emulator_process.h"
+#include "support/emulator_process.h"
 #include "support/temp_dir.h"
 
 namespace kiro {

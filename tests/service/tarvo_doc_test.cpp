@@ -4,8 +4,8 @@
 
 #include "device/emulated_transport.h"
 #include "device/hid_device_list.h"
-#include "device_doc.h"
-#include "service/scoped_env.h"
+#include "support/device_doc.h"
+#include "support/scoped_env.h"
 #include "support/temp_dir.h"
 
 namespace kiro {
