@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <string>
 
 #include "device_memory_map.h"
 #include "zip_writer.h"
@@ -80,6 +81,15 @@ std::optional<std::string> BuildCoursePackage(const std::string& areaCode,
 std::optional<std::string> BuildEmptyPackage()
 {
     return ZipWriter().Finish();
+}
+
+std::optional<std::string> BuildBareHeadPackage(std::size_t entries)
+{
+    ZipWriter zip;
+    for (std::size_t i = 0; i < entries; ++i) {
+        zip.Add("head" + std::to_string(i), std::vector<std::uint8_t>{'Q', 'Z', 0, 0, 0, 0});
+    }
+    return zip.Finish();
 }
 
 std::optional<std::string> BuildSystemPackage(const std::string& model,

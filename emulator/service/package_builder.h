@@ -38,6 +38,9 @@ std::optional<std::string> BuildCoursePackage(const std::string& areaCode,
                                               std::size_t packageBytes);
 // An archive with no entries: the device is current.
 std::optional<std::string> BuildEmptyPackage();
+// A hostile package: entries of a bare head aimed at address 0, each of which gives the
+// device nothing to write, so only the waits around each entry take time.
+std::optional<std::string> BuildBareHeadPackage(std::size_t entries);
 // md=3: one entry written from address 0 whose identity block M names model, service code
 // and version.
 std::optional<std::string> BuildSystemPackage(const std::string& model,

@@ -1,5 +1,6 @@
 #include "update/package_entry_write.h"
 
+#include "common/cancellable_wait.h"
 #include "device/block_protocol.h"
 #include "device/device_operation.h"
 #include "device/hid_channel.h"
@@ -10,14 +11,41 @@
 
 namespace kiro {
 
+namespace {
+
+// The cancelled path: the channel closed first, then the message; always false.
+bool LandCancel(CHidChannel& channel, const CEntryWriteContext& context)
+{
+    channel.Close();
+    context.messages.Post(WM_WRITE_CANCELLED, 0);
+    return false;
+}
+
+}  // namespace
+
+bool CancelBeforeEntry(const CEntryWriteContext& context)
+{
+    if (!IsCancelled(context.cancel)) {
+        return false;
+    }
+    context.messages.Post(WM_WRITE_CANCELLED, 0);
+    return true;
+}
+
 bool WritePackageEntry(CEntryImage& entry, std::uint64_t total, std::uint64_t done,
                        const CEntryWriteContext& context)
 {
+    // Entries that give no block would otherwise never see the flag.
+    if (CancelBeforeEntry(context)) {
+        return false;
+    }
     CHidChannel channel(context.devices.Transport());
     if (!OpenDeviceChannel(channel, context.devices, context.alerts)) {
         return false;
     }
-    context.clock.Sleep(DEVICE_SETTLE_TIME);
+    if (!SleepUnlessCancelled(context.clock, DEVICE_SETTLE_TIME, context.cancel)) {
+        return LandCancel(channel, context);
+    }
     if (!entry.Head().hasMagic) {
         channel.Close();
         context.alerts.ShowAlert(u"Data format error");
@@ -27,9 +55,7 @@ bool WritePackageEntry(CEntryImage& entry, std::uint64_t total, std::uint64_t do
     WriteBlockData block{};
     for (std::uint32_t i = 0; i < plan.BlockCount(); ++i) {
         if (IsCancelled(context.cancel)) {
-            channel.Close();
-            context.messages.Post(WM_WRITE_CANCELLED, 0);
-            return false;
+            return LandCancel(channel, context);
         }
         if (!entry.NextBlock(block)) {
             channel.Close();
@@ -49,7 +75,9 @@ bool WritePackageEntry(CEntryImage& entry, std::uint64_t total, std::uint64_t do
             ProgressPosition(static_cast<double>(before), static_cast<double>(total)));
         context.estimate.AfterBlock(total, before);
     }
-    context.clock.Sleep(DEVICE_SETTLE_TIME);
+    // Every block of the entry is written: a cancel now only closes the channel sooner, and
+    // lands before the next entry, so a cancel after the last block leaves the update whole.
+    SleepUnlessCancelled(context.clock, DEVICE_SETTLE_TIME, context.cancel);
     channel.Close();
     return true;
 }

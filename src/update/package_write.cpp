@@ -66,6 +66,10 @@ private:
     bool CheckEveryEntry()
     {
         for (std::uint64_t i = 0; i < m_archive.EntryCount(); ++i) {
+            // Reading many entries through takes a while; the golfer may cancel meanwhile.
+            if (CancelBeforeEntry(m_context)) {
+                return FailStage(ERROR_HID_WRITE);
+            }
             if (const EFault fault = CheckEntry(i); fault != EFault::None) {
                 return Report(fault);
             }

@@ -1,5 +1,7 @@
 // Ctrl-C during an update: what stays on the device and how the tool ends.
 #include "kiro_cli_fixture.h"
+#include "package_builder.h"
+#include "update/package_reply.h"
 
 namespace kiro::cli_test {
 namespace {
@@ -92,6 +94,38 @@ TEST_F(KiroCli, CtrlCDuringTheWriteKeepsTheBlocksWrittenAndEndsAsCancelled)
         result.err.find("The system data on the device is incomplete; run the update again.");
     ASSERT_NE(incomplete, std::string::npos) << result.err;
     EXPECT_LT(failed, incomplete);
+    EXPECT_EQ(Device().UpdateEndCount(), 0);
+}
+
+// Two thousand entries that give no block would take over six minutes of fixed waits; the
+// cancel must land between entries and cut the wait it falls in short.
+TEST_F(KiroCli, CtrlCEndsAPackageOfEntriesThatGiveNoBlock)
+{
+    const std::optional<std::string> package = emu::BuildBareHeadPackage(2000);
+    ASSERT_TRUE(package.has_value());
+    m_service.SetRawReply(
+        3, test::PackageReply(static_cast<std::uint32_t>(package->size()), *package));
+    std::chrono::steady_clock::time_point interrupted;
+    ChildOptions options;
+    options.interruptWhen = {[&interrupted](const std::string& err) {
+        if (!Contains(err, "Overwriting data.")) {
+            return false;
+        }
+        interrupted = std::chrono::steady_clock::now();
+        return true;
+    }};
+    const ChildResult result = Kiro({"--yes", "update", "system"}, options);
+    const auto took = std::chrono::steady_clock::now() - interrupted;
+
+    EXPECT_EQ(result.exitCode, 130) << result.err;
+    const std::size_t aborted = result.err.find("Operation aborted");
+    const std::size_t failed = result.err.find("Failed to write");
+    ASSERT_NE(aborted, std::string::npos) << result.err;
+    ASSERT_NE(failed, std::string::npos) << result.err;
+    EXPECT_LT(aborted, failed);
+    // Generous for a loaded machine; the fault it guards against takes minutes.
+    EXPECT_LT(took, std::chrono::seconds(5));
+    EXPECT_EQ(Device().DataReportsReceived(), 0);
     EXPECT_EQ(Device().UpdateEndCount(), 0);
 }
 

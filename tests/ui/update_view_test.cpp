@@ -4,6 +4,7 @@
 
 #include <QAbstractButton>
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QProgressBar>
 #include <QTest>
@@ -13,11 +14,13 @@
 #include "common/wide_text.h"
 #include "device_memory_map.h"
 #include "main_screen/ui/tarvo_view.h"
-#include "support/scoped_env.h"
+#include "package_builder.h"
 #include "shell/ui/thread_bridge.h"
 #include "support/logind_stand_in.h"
+#include "support/scoped_env.h"
 #include "support/temp_dir.h"
 #include "ui/support/desktop_fixture.h"
+#include "update/package_reply.h"
 
 using namespace kiro;
 using namespace kiro::ui;
@@ -211,6 +214,35 @@ private slots:
                               QStringLiteral("Kiro|Failed to write")}));
         QCOMPARE(fixture.Prompts().Prompts()[0].icon, EBoxIcon::Information);
         QCOMPARE(fixture.Prompts().Prompts()[2].icon, EBoxIcon::Error);
+    }
+
+    // Entries that give no block: the Cancel button must still end the write at once, not
+    // after the minutes of fixed waits that the rest of the package holds.
+    void cancelEndsAPackageOfEntriesThatGiveNoBlock()
+    {
+        CDesktopFixture fixture;
+        emu::EmulatedDevice& device = fixture.Attach();
+        const std::optional<std::string> package = emu::BuildBareHeadPackage(2000);
+        QVERIFY(package.has_value());
+        fixture.Service().SetRawReply(
+            3, kiro::test::PackageReply(static_cast<std::uint32_t>(package->size()), *package));
+        QVERIFY(StartUpdate(fixture, "startSystemButton"));
+        auto& notice = Get<QLabel>(Update(fixture), "notice");
+        QVERIFY(
+            WaitFor([&] { return notice.text().startsWith("Overwriting data."); }, LONG_WAIT_MS));
+        QTest::qWait(300);  // well into the entries
+        QElapsedTimer took;
+        took.start();
+        Get<QAbstractButton>(Update(fixture), "cancelButton").click();
+        QVERIFY(WaitFor([&] { return fixture.FrameClosed(); }, LONG_WAIT_MS));
+        // Generous for a loaded machine; the fault it guards against takes minutes.
+        QVERIFY2(took.elapsed() < 5000, QByteArray::number(took.elapsed()).constData());
+        QCOMPARE(fixture.Prompts().Summary(),
+                 (QStringList{QStringLiteral("Kiro|Operation aborted"),
+                              QStringLiteral("Tarvo|Error: HID write"),
+                              QStringLiteral("Kiro|Failed to write")}));
+        QCOMPARE(device.DataReportsReceived(), 0);
+        QCOMPARE(device.UpdateEndCount(), 0);
     }
 
     void failedDownloadEndsTheProgram()

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdint>
 #include <ostream>
 #include <string>
@@ -250,6 +251,107 @@ TEST_F(PackageWriteTest, CancelBetweenBlocksKeepsWhatWasWrittenAndFails)
     EXPECT_EQ(WrittenAddresses(), (std::vector<std::uint32_t>{0x100000, 0x101000}));
     EXPECT_EQ(Memory(0x100000, first.size()), first);
     EXPECT_EQ(Memory(0x200000, 4096), Bytes(4096, 0));
+    EXPECT_EQ(m_messages.Of(WM_WRITE_CANCELLED), std::vector<int>{0});
+    EXPECT_EQ(m_alerts.Texts(), std::vector<std::string>{"Error: HID write"});
+}
+
+// Sets the cancel flag once the waits have added up to a chosen time, as a golfer pressing
+// Cancel in the middle of one of them would.
+class CancelDuringWaits final : public IClock {
+public:
+    CancelDuringWaits(CancelFlag& cancel, std::int64_t atMilliseconds)
+        : m_cancel(cancel), m_nAt(atMilliseconds)
+    {
+    }
+    std::uint64_t Now() const override { return m_clock.Now(); }
+    void Sleep(std::chrono::milliseconds duration) override
+    {
+        m_clock.Sleep(duration);
+        if (m_clock.SleptMilliseconds() >= m_nAt) {
+            m_cancel.store(1, std::memory_order_release);
+        }
+    }
+    std::int64_t SleptMilliseconds() const { return m_clock.SleptMilliseconds(); }
+
+private:
+    test::ManualClock m_clock;
+    CancelFlag& m_cancel;
+    std::int64_t m_nAt;
+};
+
+struct WaitCancelCase {
+    const char* name;
+    std::vector<Bytes> entries;
+    std::int64_t cancelAt;  // ms of waiting; each entry waits 100 after opening, 100 at its end
+    bool cancelled;         // the cancelled path, else the update ends whole
+    std::int64_t slept;     // ms waited in all: a cancel cuts the wait it falls in short
+    int channels;           // device channels opened
+};
+
+void PrintTo(const WaitCancelCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+std::vector<Bytes> BareHeads(int count)
+{
+    return std::vector<Bytes>(static_cast<std::size_t>(count), PackageEntryImage(0, 6, 0));
+}
+
+class WaitCancelTest : public test::PackageWriteFixture,
+                       public testing::WithParamInterface<WaitCancelCase> {};
+
+// Entries that give no block have no block to see the flag before; the waits and the entry
+// boundaries must see it instead.
+TEST_P(WaitCancelTest, ACancelLandsWithinTheWaitItFallsIn)
+{
+    const WaitCancelCase& c = GetParam();
+    std::vector<ZipEntry> entries;
+    for (const Bytes& entry : c.entries) {
+        entries.push_back(ZipEntry{"e" + std::to_string(entries.size()), entry});
+    }
+    CPackageBuffer file(m_folder.Path());
+    test::FillPackage(file, test::BuildZip(entries));
+    CancelDuringWaits clock(m_cancel, c.cancelAt);
+    const CPackageWriteJob job{m_devices, clock, file, COURSE_DATA, 0};
+
+    const EPostedMessage outcome =
+        PackageWriteThread(job, m_cancel, m_progress, m_alerts, m_messages);
+
+    if (c.cancelled) {
+        EXPECT_EQ(outcome, WM_WRITE_FAILED);
+        EXPECT_EQ(m_messages.Of(WM_WRITE_CANCELLED), std::vector<int>{0});
+        EXPECT_EQ(m_alerts.Texts(), std::vector<std::string>{"Error: HID write"});
+    } else {
+        EXPECT_EQ(outcome, WM_WRITE_DONE);
+        EXPECT_TRUE(m_messages.Of(WM_WRITE_CANCELLED).empty());
+        EXPECT_TRUE(m_alerts.Texts().empty());
+    }
+    EXPECT_EQ(clock.SleptMilliseconds(), c.slept);
+    EXPECT_EQ(m_server.AcceptedCount() - m_nConnectionsBefore, c.channels);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, WaitCancelTest,
+    testing::Values(WaitCancelCase{"InTheOpeningWaitOfAnEntry", BareHeads(3), 250, true, 250, 2},
+                    WaitCancelCase{"InTheClosingWaitLandsBeforeTheNextEntry", BareHeads(3), 150,
+                                   true, 150, 1},
+                    WaitCancelCase{"AfterTheLastBlockOfTheLastEntryChangesNothing",
+                                   {PackageEntryImage(0x100000, 4096, 1)},
+                                   150,
+                                   false,
+                                   150,
+                                   1}),
+    [](const testing::TestParamInfo<WaitCancelCase>& param) { return param.param.name; });
+
+TEST_F(PackageWriteTest, ACancelBeforeTheStageLeavesTheDeviceUnopened)
+{
+    const Bytes package = test::BuildZip({ZipEntry{"a", PackageEntryImage(0x100000, 8192, 1)}});
+    m_cancel.store(1);
+
+    EXPECT_EQ(Write(package), WM_WRITE_FAILED);
+
+    EXPECT_TRUE(DeviceUntouched());
     EXPECT_EQ(m_messages.Of(WM_WRITE_CANCELLED), std::vector<int>{0});
     EXPECT_EQ(m_alerts.Texts(), std::vector<std::string>{"Error: HID write"});
 }
