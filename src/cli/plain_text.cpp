@@ -53,7 +53,16 @@ std::size_t DecodeSequence(std::string_view utf8, std::size_t at, char32_t& code
     return length;
 }
 
-// C0 and DEL escaped as "\xNN" on a terminal, and every escape as "\u00NN" in JSON.
+// The marks and embeddings, overrides and isolates that reorder the text around them: a
+// name "\u202Eexe.txt" would read as "txt.exe".
+bool IsBidiControl(char32_t code)
+{
+    return (code >= 0x202A && code <= 0x202E) || (code >= 0x2066 && code <= 0x2069) ||
+           code == 0x200E || code == 0x200F || code == 0x061C;
+}
+
+// C0 and DEL escaped as "\xNN" on a terminal, and every escape as "\u00NN" in JSON. The
+// bidirectional controls are escaped on a terminal only: a JSON parser gives them exactly.
 std::string EscapeControls(std::string_view utf8, bool json)
 {
     const char* const byteFormat = json ? "\\u%04X" : "\\x%02X";
@@ -77,7 +86,7 @@ std::string EscapeControls(std::string_view utf8, bool json)
         if (length == 0) {
             AppendEscape(out, byteFormat, byte);
             ++at;
-        } else if (code <= 0x9F) {
+        } else if (code <= 0x9F || (!json && IsBidiControl(code))) {
             AppendEscape(out, "\\u%04X", static_cast<unsigned>(code));
             at += length;
         } else {

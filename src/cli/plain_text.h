@@ -9,8 +9,9 @@ namespace kiro::cli {
 
 // A text that came from the service or the device, as UTF-8 that a terminal shows as it
 // stands: every C0 and C1 control character and DEL becomes a visible escape ("\x1B",
-// "\u009B"), as does every byte that is not part of valid UTF-8, so that a name can neither
-// move the cursor nor retitle, clear or recolour the terminal. --json keeps the exact text.
+// "\u009B"), as do the bidirectional controls ("\u202E") and every byte that is not part of
+// valid UTF-8, so that a name can neither move the cursor, retitle, clear or recolour the
+// terminal, nor reorder what is shown around it. --json keeps the exact text.
 std::string PlainText(std::string_view utf8);
 std::string PlainText(std::u16string_view text);
 

@@ -123,5 +123,39 @@ TEST_F(KiroCliHostile, JsonKeepsTheExactTexts)
     EXPECT_FALSE(HasControl(json.out)) << json.out;  // JSON escapes what it keeps
 }
 
+// A name that would read "live txt.exe" once the terminal has reordered it.
+const std::string REORDERING =
+    "\xE2\x80\xAE"
+    "evil\xE2\x80\xAC txt.exe\xE2\x81\xA6\xE2\x80\x8F ";
+const std::string REORDERING_SHOWN = "\\u202Eevil\\u202C txt.exe\\u2066\\u200F ";
+
+bool HasBidiControl(const std::string& text)
+{
+    for (const char* control : {"\xE2\x80\xAE", "\xE2\x80\xAC", "\xE2\x81\xA6", "\xE2\x80\x8F"}) {
+        if (Contains(text, control)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+TEST_F(KiroCli, NamesShowTheirBidirectionalControlsAsEscapesAndJsonKeepsThem)
+{
+    emu::ServiceOptions reordering = SmallPackages();
+    reordering.namePrefix = REORDERING;
+    emu::ServiceEmulator service(reordering);
+    ASSERT_TRUE(service.Start(0));
+    ChildOptions options;
+    options.env["KIRO_UPDATE_URL"] = service.BaseUrl();
+    for (const Args& args : {Args{"areas"}, Args{"catalog"}}) {
+        const ChildResult result = Kiro(args, options);
+        EXPECT_EQ(result.exitCode, 0) << args[0] << ": " << result.err;
+        EXPECT_FALSE(HasBidiControl(result.out + result.err)) << args[0] << ": " << result.out;
+        EXPECT_TRUE(Contains(result.out, REORDERING_SHOWN)) << args[0] << ": " << result.out;
+    }
+    const nlohmann::json areas = Json(Kiro({"--json", "areas"}, options));
+    EXPECT_EQ(areas["areas"][0]["name"], REORDERING + emu::SampleAreas()[0].name[emu::ENGLISH]);
+}
+
 }  // namespace
 }  // namespace kiro::cli_test

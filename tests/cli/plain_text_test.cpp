@@ -31,6 +31,18 @@ TEST(PlainText, EscapesWhatATerminalWouldActOnAndKeepsTheRest)
         {"a cut sequence", "\xE6\x9D", "\\xE6\\x9D"},
         {"an overlong ESC", "\xC0\x9B", "\\xC0\\x9B"},
         {"a surrogate", "\xED\xA0\x80", "\\xED\\xA0\\x80"},
+        // Each end of each range of bidirectional controls, and the code points beside them.
+        {"right-to-left override",
+         "\xE2\x80\xAE"
+         "evil",
+         "\\u202Eevil"},
+        {"embeddings and overrides", "\xE2\x80\xA9\xE2\x80\xAA\xE2\x80\xAE\xE2\x80\xAF",
+         "\xE2\x80\xA9\\u202A\\u202E\xE2\x80\xAF"},
+        {"isolates", "\xE2\x81\xA5\xE2\x81\xA6\xE2\x81\xA9\xE2\x81\xAA",
+         "\xE2\x81\xA5\\u2066\\u2069\xE2\x81\xAA"},
+        {"marks", "\xE2\x80\x8D\xE2\x80\x8E\xE2\x80\x8F\xE2\x80\x90",
+         "\xE2\x80\x8D\\u200E\\u200F\xE2\x80\x90"},
+        {"Arabic letter mark", "\xD8\x9B\xD8\x9C\xD8\x9D", "\xD8\x9B\\u061C\xD8\x9D"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(PlainText(c.in), c.out) << c.what;
@@ -44,6 +56,11 @@ TEST(PlainText, JsonKeepsItsEscapesAndEscapesDelAndC1)
                         "\x7F\xC2\x9B"
                         R"("})"),
               R"({"name":"a\u001b\u00e9\u007F\u009B"})");
+    // A parser gives the golfer's tools the name as it is, bidirectional controls included.
+    EXPECT_EQ(InertJson("\"\xE2\x80\xAE"
+                        "a\xE2\x81\xA6\""),
+              "\"\xE2\x80\xAE"
+              "a\xE2\x81\xA6\"");
 }
 
 }  // namespace
