@@ -146,6 +146,18 @@ constexpr CCliTextRow CLI_ROWS[] = {
         "폴더 {0}에 쓸 수 없습니다 ({1}). 기기에서는 아무것도 읽지 않았습니다.",
         "无法写入文件夹 {0}（{1}），未读取设备。",
         "無法寫入資料夾 {0}（{1}），未讀取裝置。"}},
+    {CLI_LINK_DANGLING, {
+        "{0} はどのファイルも指していないシンボリックリンクです。たどりません。",
+        "{0} is a symbolic link that leads to no file; it is not followed.",
+        "{0}은(는) 아무 파일도 가리키지 않는 심볼릭 링크이므로 따라가지 않습니다.",
+        "{0} 是不指向任何文件的符号链接，不会跟随。",
+        "{0} 是未指向任何檔案的符號連結，不會跟隨。"}},
+    {CLI_LINK_STRANGER, {
+        "{0} は共有フォルダー {1} にある他のユーザーのシンボリックリンクです。たどりません。",
+        "{0} is another user's symbolic link in the shared folder {1}; it is not followed.",
+        "{0}은(는) 공유 폴더 {1}에 있는 다른 사용자의 심볼릭 링크이므로 따라가지 않습니다.",
+        "{0} 是共享文件夹 {1} 中其他用户的符号链接，不会跟随。",
+        "{0} 是共用資料夾 {1} 中其他使用者的符號連結，不會跟隨。"}},
     {CLI_UNKNOWN_AREA, {
         "エリア '{0}' はありません。'kiro areas' でコードと番号を一覧できます。",
         "Unknown area '{0}': 'kiro areas' lists the codes and indexes.",

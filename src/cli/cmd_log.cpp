@@ -17,6 +17,7 @@
 #include "location_log/log_file.h"
 #include "location_log/log_file_name.h"
 #include "location_log/log_read.h"
+#include "location_log/target_link.h"
 #include "shell/text_ids.h"
 
 namespace kiro::cli {
@@ -48,10 +49,31 @@ std::string WhyNotWritable(const std::filesystem::path& folder)
     return {};
 }
 
+// Why the name's links are not followed; empty when there is none or they may be.
+std::string WhyLinkRefused(const CCliSession& session, const std::filesystem::path& file)
+{
+    const CLinkTarget link = FollowTargetLinks(file);
+    switch (link.kind) {
+        case ELinkTarget::Followed:
+            break;
+        case ELinkTarget::Dangling:
+            return session.Message(CLI_LINK_DANGLING, {file.string()});
+        case ELinkTarget::Stranger:
+            return session.Message(
+                CLI_LINK_STRANGER,
+                {link.path.string(),
+                 link.path.has_parent_path() ? link.path.parent_path().string() : "."});
+    }
+    return {};
+}
+
 // Why no file can be made under that name, found before the device is read; empty when
 // nothing speaks against it.
 std::string CannotCreate(const CCliSession& session, const std::filesystem::path& file)
 {
+    if (std::string reason = WhyLinkRefused(session, file); !reason.empty()) {
+        return reason;
+    }
     std::error_code ignored;
     if (std::filesystem::is_directory(file, ignored)) {
         return session.Message(CLI_IS_FOLDER, {file.string()});
@@ -114,6 +136,9 @@ int RunLogSave(CCliSession& session, const std::string& file, bool force)
     }
     if (result != EFileWriteResult::Written) {
         session.Tell(LogSaveErrorText(result));
+        if (result == EFileWriteResult::LinkRefused) {
+            session.Tell(WhyLinkRefused(session, target));  // a link planted meanwhile
+        }
         return EXIT_FAILED;
     }
     if (session.Options().json) {

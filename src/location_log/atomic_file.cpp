@@ -9,7 +9,8 @@
 #include <cstdio>
 #include <random>
 #include <string>
-#include <system_error>
+
+#include "location_log/target_link.h"
 
 namespace kiro {
 
@@ -96,20 +97,6 @@ bool WriteAll(int fd, std::span<const std::uint8_t> bytes)
     return true;
 }
 
-// The file a link points to is what the user meant to replace; a dangling link stays as
-// the name given.
-fs::path ResolveTarget(const fs::path& target)
-{
-    std::error_code error;
-    if (fs::is_symlink(target, error)) {
-        fs::path resolved = fs::canonical(target, error);
-        if (!error) {
-            return resolved;
-        }
-    }
-    return target;
-}
-
 // Gives the temporary file the target's name unless that name exists. A file system that
 // lacks the rename flag gets a hard link instead, which fails just as atomically on an
 // existing name; the temporary name then stays for its owner to remove.
@@ -151,7 +138,12 @@ void SyncFolder(const fs::path& folder)
 EFileWriteResult WriteFileAtomically(const fs::path& target, std::span<const std::uint8_t> bytes,
                                      EFileReplace replace)
 {
-    const fs::path resolved = ResolveTarget(target);
+    // The file a link points to is what the user meant to replace, where it may be followed.
+    const CLinkTarget link = FollowTargetLinks(target);
+    if (link.kind != ELinkTarget::Followed) {
+        return EFileWriteResult::LinkRefused;
+    }
+    const fs::path& resolved = link.path;
     const std::string name = resolved.filename().string();
     if (name.empty() || name == "." || name == "..") {
         return EFileWriteResult::CreateFailed;

@@ -17,6 +17,7 @@ WideText LogSaveErrorText(EFileWriteResult result)
             return u"FileWriteError";
         case EFileWriteResult::CreateFailed:
         case EFileWriteResult::AlreadyExists:
+        case EFileWriteResult::LinkRefused:
             break;
     }
     return u"FileCreateError";

@@ -1,4 +1,7 @@
 // The commands that show what the device or the service holds, their texts and exit codes.
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <ctime>
 
 #include "kiro_cli_fixture.h"
@@ -238,6 +241,47 @@ TEST_F(KiroCli, LogSaveRefusesANameThatCannotBeAFileBeforeReadingTheDevice)
     }
     EXPECT_EQ(Device().DataReportsReceived(), 0);
     EXPECT_TRUE(fs::is_directory(m_dir.Path() / "devices"));
+}
+
+// A shared sticky folder such as /tmp, where another user planted links; the tests run as
+// root, so chown makes that user's files.
+TEST_F(KiroCli, LogSaveFollowsNoStrangersLinkAndNoLinkToNothing)
+{
+    if (geteuid() != 0) {
+        GTEST_SKIP() << "making a stranger's files needs root";
+    }
+    constexpr uid_t STRANGER = 4242;
+    const fs::path shared = m_dir.Path() / "shared";
+    fs::create_directory(shared);
+    ASSERT_EQ(chmod(shared.c_str(), 01777), 0);
+    const fs::path chosen = m_dir.Path() / "chosen";
+    std::ofstream(chosen, std::ios::binary) << "the stranger's file";
+    ASSERT_EQ(chown(chosen.c_str(), STRANGER, STRANGER), 0);
+
+    struct Case {
+        const char* name;
+        fs::path to;
+        uid_t owner;
+        std::string why;
+    };
+    const std::vector<Case> cases = {
+        {"stranger.kvt", chosen, STRANGER, "is another user's symbolic link in the shared folder"},
+        {"nothing.kvt", m_dir.Path() / "absent", geteuid(),
+         "is a symbolic link that leads to no file"},
+    };
+    for (const Case& c : cases) {
+        const fs::path link = shared / c.name;
+        fs::create_symlink(c.to, link);
+        ASSERT_EQ(lchown(link.c_str(), c.owner, c.owner), 0);
+        const ChildResult result = Kiro({"log", "save", "--force", link.string()});
+        EXPECT_EQ(result.exitCode, 1) << c.name;
+        EXPECT_TRUE(Contains(result.err, "FileCreateError")) << result.err;
+        EXPECT_TRUE(Contains(result.err, link.string() + " " + c.why)) << result.err;
+        EXPECT_TRUE(fs::is_symlink(link)) << c.name;
+    }
+    EXPECT_EQ(ReadFile(chosen), "the stranger's file");
+    EXPECT_FALSE(fs::exists(m_dir.Path() / "absent"));
+    EXPECT_EQ(Device().DataReportsReceived(), 0) << "refused before the device is read";
 }
 
 TEST_F(KiroCli, LogSaveNamesTheFileAfterTheLocalDate)

@@ -1,6 +1,9 @@
 // The location-log form: the read from the emulated device, the save dialog and the file.
 #include "location_log/ui/marva_log_view.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <QAbstractButton>
 #include <QFile>
 #include <QProgressBar>
@@ -127,6 +130,34 @@ private slots:
         QCOMPARE(fixture.Prompts().Summary(),
                  (QStringList{Proposed(), QStringLiteral("Error|FileCreateError")}));
         QCOMPARE(fixture.Prompts().Prompts().back().icon, EBoxIcon::Error);
+    }
+
+    // Another user's link in a shared sticky folder: the file it points to stays as it was
+    // (the test runs as root, so chown makes that user's files).
+    void aStrangersLinkInASharedFolderIsNotFollowed()
+    {
+        if (::geteuid() != 0) {
+            QSKIP("making a stranger's files needs root");
+        }
+        constexpr uid_t STRANGER = 4242;
+        QTemporaryDir folder;
+        const QByteArray shared = QFile::encodeName(folder.filePath(QStringLiteral("shared")));
+        const QByteArray chosen = QFile::encodeName(folder.filePath(QStringLiteral("chosen")));
+        const QByteArray link = shared + "/round.kvt";
+        QVERIFY(::mkdir(shared.constData(), 0755) == 0 && ::chmod(shared.constData(), 01777) == 0);
+        QFile victim(QFile::decodeName(chosen));
+        QVERIFY(victim.open(QIODevice::WriteOnly) && victim.write("theirs") > 0);
+        victim.close();
+        QVERIFY(::symlink(chosen.constData(), link.constData()) == 0);
+        QVERIFY(::lchown(link.constData(), STRANGER, STRANGER) == 0);
+        CDesktopFixture fixture;
+        fixture.Attach();
+        fixture.Prompts().AnswerSaveDialog(QFile::decodeName(link));
+        QVERIFY(StartRead(fixture));
+        QVERIFY(WaitFor([&] { return fixture.FrameClosed(); }));
+        QCOMPARE(fixture.Prompts().Summary(),
+                 (QStringList{Proposed(), QStringLiteral("Error|FileCreateError")}));
+        QCOMPARE(FileBytes(QFile::decodeName(chosen)), QByteArray("theirs"));
     }
 
     void cancelDuringTheRead()
