@@ -240,6 +240,18 @@ constexpr CCliTextRow CLI_ROWS[] = {
         "업데이트 서버 {0}: {1}",
         "更新服务器 {0}：{1}",
         "更新伺服器 {0}：{1}"}},
+    {CLI_PROXY_CAUSE, {
+        "プロキシ {0}（{1} による）: {2}",
+        "proxy {0} (from {1}): {2}",
+        "프록시 {0} ({1}에서): {2}",
+        "代理 {0}（来自 {1}）：{2}",
+        "代理伺服器 {0}（來自 {1}）：{2}"}},
+    {CLI_CONNECTION_REFUSED, {
+        "接続を拒否されました",
+        "connection refused",
+        "연결이 거부되었습니다",
+        "连接被拒绝",
+        "連線被拒絕"}},
     {CLI_HTML_PAGE, {
         "HTTP ステータス {0}、サービスの応答ではなく HTML ページが返されました",
         "HTTP status {0}, an HTML page instead of the service's reply",

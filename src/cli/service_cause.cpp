@@ -1,7 +1,10 @@
 #include "cli/service_cause.h"
 
+#include <cerrno>
+
 #include "cli/cli_texts.h"
 #include "common/ascii_lower.h"
+#include "doctor/proxy_in_use.h"
 #include "service/url_parts.h"
 
 namespace kiro::cli {
@@ -11,6 +14,24 @@ namespace {
 bool IsHtml(const std::string& contentType)
 {
     return contentType.find("text/html") != std::string::npos;
+}
+
+// A connection that could not be made went to the proxy, when one stands in between: naming
+// the update host there would send the user looking at the wrong machine.
+std::string ProxyCause(const CHttpOutcome& outcome, int language)
+{
+    if (!outcome.connectFailed) {
+        return {};
+    }
+    const CProxyChoice choice = ProxyFor(outcome.url, ProxyEnvironment());
+    if (choice.proxy.empty()) {
+        return {};
+    }
+    const std::string reason = outcome.connectErrno == ECONNREFUSED
+                                   ? std::string(CliText(CLI_CONNECTION_REFUSED, language))
+                                   : outcome.error;
+    return FillText(CliText(CLI_PROXY_CAUSE, language),
+                    {ShownUrl(choice.proxy), choice.variable, reason});
 }
 
 }  // namespace
@@ -32,6 +53,9 @@ std::string CServiceCause::Describe(int language, bool evenWhenAnswered) const
         return {};
     }
     const CHttpOutcome& outcome = *m_last;
+    if (std::string proxy = ProxyCause(outcome, language); !proxy.empty()) {
+        return proxy;
+    }
     std::string reason;
     if (!outcome.error.empty()) {
         reason = outcome.error;

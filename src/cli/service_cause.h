@@ -12,9 +12,9 @@ class CServiceCause : public IHttpObserver {
 public:
     void Observe(const CHttpOutcome& outcome) override { m_last = outcome; }
 
-    // The line that names the host and what went wrong, in the language given; empty when
-    // nothing went wrong on the way (no exchange yet, or a plain reply when
-    // evenWhenAnswered is false).
+    // The line that names the host (or the proxy that could not be reached) and what went
+    // wrong, in the language given; empty when nothing went wrong on the way (no exchange
+    // yet, or a plain reply when evenWhenAnswered is false).
     std::string Describe(int language, bool evenWhenAnswered) const;
 
 private:

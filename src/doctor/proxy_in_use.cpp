@@ -13,10 +13,11 @@ namespace {
 constexpr const char* PROXY_VARIABLES[] = {"http_proxy", "https_proxy", "HTTPS_PROXY", "all_proxy",
                                            "ALL_PROXY",  "no_proxy",    "NO_PROXY"};
 
+// libcurl reads a variable set to nothing as one not set at all, and goes on to the next.
 const std::string* Find(const EnvironmentVariables& variables, const std::string& name)
 {
     for (const auto& [key, value] : variables) {
-        if (key == name) {
+        if (key == name && !value.empty()) {
             return &value;
         }
     }

@@ -264,8 +264,23 @@ private:
             } else if (result == CURLE_ABORTED_BY_CALLBACK) {
                 Fail("cancelled");
             } else {
+                NoteConnectFailure(result);
                 Fail(*m_szError != '\0' ? m_szError : curl_easy_strerror(result));
             }
+        }
+    }
+
+    // libcurl's words for a refused connection are the same for a proxy and for the host;
+    // the code and the system's error number tell the cause apart from what lies behind it.
+    void NoteConnectFailure(CURLcode result)
+    {
+        if (result != CURLE_COULDNT_CONNECT && result != CURLE_COULDNT_RESOLVE_PROXY) {
+            return;
+        }
+        m_outcome.connectFailed = true;
+        long osError = 0;
+        if (curl_easy_getinfo(m_easy.get(), CURLINFO_OS_ERRNO, &osError) == CURLE_OK) {
+            m_outcome.connectErrno = static_cast<int>(osError);
         }
     }
 

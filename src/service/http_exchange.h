@@ -45,6 +45,9 @@ struct CHttpOutcome {
     long status = 0;          // HTTP status of the reply head; 0 when no head came
     std::string contentType;  // the reply head's Content-Type; empty when it named none
     std::string error;        // why the exchange broke off, in libcurl's words; empty if it did not
+    // No connection could be made to the first hop: the proxy when one is used, else the host.
+    bool connectFailed = false;
+    int connectErrno = 0;  // the system's reason for that, when it gave one (ECONNREFUSED)
 };
 
 class IHttpObserver {

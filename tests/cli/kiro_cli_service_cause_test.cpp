@@ -62,6 +62,47 @@ TEST_F(KiroCliServiceDown, TheCauseIsNamedUnderServerConnectionError)
     }
 }
 
+// A proxy that refuses stands between the tool and a service that would answer: the line
+// must name the proxy and the variable it came from, never the update host.
+TEST_F(KiroCliServiceDown, ARefusedProxyIsNamedAsTheProxy)
+{
+    emu::ServiceEmulator working(SmallPackages());
+    ASSERT_TRUE(working.Start(0));
+    const std::string refusing = RefusingUrl();
+    const std::string port = refusing.substr(refusing.rfind(':') + 1);
+    struct Case {
+        std::string variable;
+        std::string value;
+        std::string noProxy;
+        std::string url;  // of the update host
+        std::string line;
+    };
+    const std::vector<Case> cases = {
+        {"http_proxy", refusing, "", working.BaseUrl(),
+         "proxy " + refusing + " (from http_proxy): connection refused"},
+        {"http_proxy", "http://user:secret@127.0.0.1:" + port, "", working.BaseUrl(),
+         "proxy http://***@127.0.0.1:" + port + " (from http_proxy): connection refused"},
+        {"ALL_PROXY", "127.0.0.1:" + port, "", working.BaseUrl(),
+         "proxy 127.0.0.1:" + port + " (from ALL_PROXY): connection refused"},
+        // Passed by: the refusing host is the update host itself.
+        {"http_proxy", working.BaseUrl(), "127.0.0.1", refusing,
+         "update host 127.0.0.1:" + port + ": "},
+    };
+    for (const Case& c : cases) {
+        ChildOptions options = Direct(c.url);
+        options.env[c.variable] = c.value;
+        options.env["no_proxy"] = c.noProxy;
+        options.env["NO_PROXY"] = c.noProxy;
+        const ChildResult result = Kiro({"check"}, options);
+        EXPECT_EQ(result.exitCode, 1) << result.err;
+        EXPECT_EQ(CauseLine(result.err).rfind(c.line, 0), 0u)
+            << c.variable << "=" << c.value << "\n"
+            << result.err;
+        EXPECT_FALSE(Contains(result.err, "secret")) << result.err;
+    }
+    EXPECT_TRUE(working.RequestLog().empty());
+}
+
 TEST_F(KiroCli, AnHtmlPageOrAStrangeReplyIsNamedWithItsStatus)
 {
     m_service.SetFault(emu::FaultMode::HtmlErrorPage);

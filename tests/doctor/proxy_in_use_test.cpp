@@ -55,6 +55,16 @@ TEST(ProxyInUse, TakesTheVariableThatLibcurlTakes)
          {{"http_proxy", "http://p:3128"}, {"no_proxy", "::1"}},
          "",
          "no_proxy"},
+        // A variable set to nothing is passed over, as if it were not set.
+        {"http://update.example",
+         {{"http_proxy", ""}, {"all_proxy", ""}, {"ALL_PROXY", "http://a:1"}},
+         "http://a:1",
+         "ALL_PROXY"},
+        {"https://update.example",
+         {{"https_proxy", "http://p:3128"}, {"no_proxy", ""}, {"NO_PROXY", "update.example"}},
+         "",
+         "NO_PROXY"},
+        {"http://update.example", {{"http_proxy", ""}}, "", ""},
     };
     for (const Case& c : cases) {
         const CProxyChoice choice = ProxyFor(c.url, c.variables);
