@@ -300,6 +300,36 @@ void PrintBomb(emu::ServiceEmulator& service, const Env& env, emu::EmulatedDevic
         update.exitCode, device.DataReportsReceived(), update.peakMiB, update.seconds);
 }
 
+// Entries of a bare head give the device nothing to write; the last one has no head, so the
+// check refuses the package after reading every entry, before the device is opened.
+std::string ManyEntryPackage(std::size_t entries)
+{
+    emu::ZipWriter writer;
+    for (std::size_t i = 0; i + 1 < entries; ++i) {
+        writer.Add("h" + std::to_string(i), {'Q', 'Z', 0, 0, 0, 0});
+    }
+    writer.Add("last", {'X', 'Y', 0, 0, 0, 0});
+    return writer.Finish().value_or(std::string());
+}
+
+void PrintManyEntries(emu::ServiceEmulator& service, const Env& env, const fs::path& folder)
+{
+    constexpr std::size_t ENTRIES = 500'000;
+    const std::string zip = ManyEntryPackage(ENTRIES);
+    service.SetRawReply(3, emu::PackageReply(zip));
+    CPackageBuffer package(folder);
+    FillPackage(package, zip);
+    const double check = CheckSeconds(package);
+    const ChildCost update = RunMeasured({env.kiro, "--yes", "update", "system"}, env.vars);
+    std::printf(
+        "\nMany entries: %zu entries of a bare head in a %.1f MB package, the last refused\n",
+        ENTRIES, static_cast<double>(zip.size()) / (1 << 20));
+    std::printf(
+        "  kiro update system: exit %d, peak RSS %.1f MiB (goal: at most 32 MiB), %.3f s; "
+        "check pass here %.3f s\n",
+        update.exitCode, update.peakMiB, update.seconds, check);
+}
+
 }  // namespace
 }  // namespace kiro::bench
 
@@ -334,6 +364,7 @@ int main(int argc, char** argv)
     PrintPackages(service, env, folder.Path());
     PrintCommands(env, folder.Path());
     PrintBomb(service, env, device);
+    PrintManyEntries(service, env, folder.Path());
     service.Stop();
     return 0;
 }

@@ -32,6 +32,11 @@ inline std::uint32_t ReadLe32(std::span<const std::uint8_t> bytes, std::size_t o
     return ReadLe(bytes, offset, 4);
 }
 
+inline std::uint64_t ReadLe64(std::span<const std::uint8_t> bytes, std::size_t offset = 0)
+{
+    return ReadLe32(bytes, offset) | (std::uint64_t{ReadLe32(bytes, offset + 4)} << 32);
+}
+
 // Writes only the bytes that lie within `bytes`.
 inline void PutLe32(std::span<std::uint8_t> bytes, std::size_t offset, std::uint32_t value)
 {

@@ -4,16 +4,17 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <vector>
 
-struct zip;
-struct zip_file;
+#include "update/package_directory.h"
 
 namespace kiro {
 
 class CPackageBuffer;
 
 // An update package opened as a ZIP archive, read from the package's file. Entries are taken
-// by index, in central-directory order. One archive reads the file at a time.
+// by index, in central-directory order; the directory is read as it is walked, never held
+// whole, so memory does not grow with the number of entries.
 class CPackageArchive {
 public:
     CPackageArchive();
@@ -27,16 +28,17 @@ public:
     void Close();
 
     std::uint64_t EntryCount() const;
-    // The entry's uncompressed size; none when its statistics cannot be read.
+    // The entry's uncompressed size; none when its statistics cannot be read. Cheapest in
+    // index order.
     std::optional<std::uint64_t> EntrySize(std::uint64_t index) const;
 
 private:
     friend class CPackageEntryStream;
 
-    struct CloseArchive {
-        void operator()(zip* archive) const;
-    };
-    std::unique_ptr<zip, CloseArchive> m_archive;
+    bool m_bOpen = false;
+    int m_nDescriptor = -1;
+    // Its place in the walk changes as entries are looked up, not what it reads.
+    mutable CPackageDirectory m_directory;
 };
 
 // One entry inflated in order, a few kilobytes at a time. Only stored and Deflate entries
@@ -60,10 +62,23 @@ public:
     bool Verify();
 
 private:
-    struct CloseEntry {
-        void operator()(zip_file* entry) const;
-    };
-    std::unique_ptr<zip_file, CloseEntry> m_entry;
+    class CInflater;
+
+    // Like read(2): bytes produced, 0 at the end once the CRC-32 matched, -1 on damage.
+    std::int64_t ReadData(std::uint8_t* buffer, std::size_t count);
+    bool Fetch();  // more compressed bytes into the input buffer
+    bool Ended();  // the data is all out: does it match its CRC-32?
+
+    bool m_bOpen = false;
+    int m_nDescriptor = -1;
+    CEntryRecord m_record;
+    std::uint64_t m_nDataOffset = 0;  // of the next compressed byte in the file
+    std::uint64_t m_nDataLeft = 0;    // compressed bytes not yet fetched
+    std::vector<std::uint8_t> m_input;
+    std::size_t m_nInputAt = 0;
+    std::size_t m_nInputLength = 0;
+    std::unique_ptr<CInflater> m_inflater;  // Deflate entries only
+    std::uint32_t m_nCrc = 0;
     std::uint64_t m_nLength = 0;
     std::uint64_t m_nRead = 0;
     bool m_bEnded = false;

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "location_log/log_file.h"
+#include "support/file_bytes.h"
 #include "support/temp_dir.h"
 
 namespace kiro {
@@ -23,18 +24,8 @@ namespace fs = std::filesystem;
 
 constexpr uid_t STRANGER = 4242;
 
-std::vector<std::uint8_t> ReadBytes(const fs::path& file)
-{
-    std::ifstream in(file, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-void WriteBytes(const fs::path& file, const std::vector<std::uint8_t>& bytes)
-{
-    std::ofstream out(file, std::ios::binary);
-    out.write(reinterpret_cast<const char*>(bytes.data()),
-              static_cast<std::streamsize>(bytes.size()));
-}
+using test::ReadBytes;
+using test::WriteBytes;
 
 enum class EOwner { Me, Stranger };
 

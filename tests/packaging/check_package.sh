@@ -17,7 +17,7 @@ deb=${debs[0]}
 
 [ "$(dpkg-deb -f "$deb" Package)" = kiro ] || fail "package name"
 depends=$(dpkg-deb -f "$deb" Depends)
-for lib in libhidapi-hidraw0 libcurl4 libzip4 libqt6widgets6 libc6; do
+for lib in libhidapi-hidraw0 libcurl4 zlib1g libqt6widgets6 libc6; do
     [[ $depends == *"$lib "* ]] || fail "Depends lacks $lib: $depends"
 done
 
