@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "cli/cli_recording.h"
 #include "cli/cli_texts.h"
 #include "cli/command_guess.h"
 #include "cli/commands.h"
@@ -33,6 +34,11 @@ constexpr const char* SETTINGS_HELP = R"(Options for every command, before or af
   --device PATH  the device to use when several are attached ('kiro devices' lists them)
   --verbose      with a failure, also print its context on standard error: the operation,
                  the block address, the transport's error, the URL and libcurl's words
+  --record FILE  write every report exchanged with the device and every service exchange
+                 to FILE (docs/recording-format.md), for reporting a problem; the file
+                 holds the device's serial number and, for a log save, the golfer's
+                 positions
+  --redact       with --record: zeros in place of the serial number and the log
   --version      the tool's version
 
 JSON keys, by command:
@@ -82,7 +88,7 @@ CFirstLook LookAt(int argc, char** argv)
     CFirstLook look{LanguageFromEnvironment(), std::nullopt};
     for (int i = 1; i < argc; ++i) {
         const std::string_view word = argv[i];
-        const bool takesValue = word == "--lang" || word == "--device";
+        const bool takesValue = word == "--lang" || word == "--device" || word == "--record";
         if (takesValue && i + 1 < argc) {
             if (word == "--lang") {
                 look.language = ParseLanguage(argv[i + 1]).value_or(look.language);
@@ -117,6 +123,8 @@ void AddGlobalOptions(CLI::App& app, CGlobalOptions& options)
     app.add_flag("--verbose", options.verbose,
                  "also print what failed: operation, block address, transport error, URL");
     app.add_option("--device", options.device, "the device's path, as 'kiro devices' lists it");
+    app.add_option("--record", options.record, "write the session's reports and exchanges to FILE");
+    app.add_flag("--redact", options.redact, "with --record: zeros for the serial and the log");
 }
 
 // Ends a run on a usage error already told on standard error; under --json its message also
@@ -254,8 +262,22 @@ int RunCli(int argc, char** argv)
         std::cerr << app.help();
         return EXIT_USAGE;
     }
-    CCliSession session(parsed.options);
-    return session.Finish(parsed.run(session));
+    bool recordingFailed = false;
+    const std::unique_ptr<CSessionRecording> recording =
+        StartRecording(parsed.options, argc, argv, recordingFailed);
+    if (recordingFailed) {
+        return EXIT_FAILED;
+    }
+    int exitCode = EXIT_OK;
+    {
+        // The session's connections and exchanges end before the recording's last line.
+        CCliSession session(parsed.options, recording.get());
+        exitCode = session.Finish(parsed.run(session));
+    }
+    if (recording) {
+        FinishRecording(*recording, parsed.options, exitCode);
+    }
+    return exitCode;
 }
 
 }  // namespace kiro::cli

@@ -14,9 +14,13 @@ namespace kiro::cli {
 
 namespace {
 
-std::unique_ptr<IHidTransport> MakeTransport(const CSettings& settings, const std::string& device)
+std::unique_ptr<IHidTransport> MakeTransport(const CSettings& settings, const std::string& device,
+                                             CSessionRecording* recording)
 {
     std::unique_ptr<IHidTransport> transport = MakeHidTransport(settings);
+    if (recording != nullptr) {
+        transport = recording->Wrap(std::move(transport));
+    }
     if (device.empty()) {
         return transport;
     }
@@ -33,15 +37,23 @@ std::string PlainLineEnds(std::string text)
     return text;
 }
 
+std::unique_ptr<IHttpClient> MakeHttpClient(IHttpObserver& observer, CSessionRecording* recording)
+{
+    if (recording != nullptr) {
+        return recording->MakeHttpClient(CHttpTimeouts{}, &observer);
+    }
+    return std::make_unique<CCurlHttpClient>(CHttpTimeouts{}, &observer);
+}
+
 }  // namespace
 
-CCliSession::CCliSession(const CGlobalOptions& options)
+CCliSession::CCliSession(const CGlobalOptions& options, CSessionRecording* recording)
     : m_options(options),
       m_settings(CSettings::FromEnvironment()),
       m_alerts(m_log, options.verbose),
-      m_transport(MakeTransport(m_settings, options.device)),
+      m_transport(MakeTransport(m_settings, options.device, recording)),
       m_devices(*m_transport),
-      m_http(std::make_unique<CCurlHttpClient>(CHttpTimeouts{}, &m_httpContext)),
+      m_http(MakeHttpClient(m_httpContext, recording)),
       m_doc(CDocLinks{m_devices, m_alerts, *m_http, m_settings, m_texts.m_nLanguage})
 {
     m_texts.m_nLanguage = options.language;

@@ -15,6 +15,7 @@
 #include "common/settings.h"
 #include "device/hid_device_list.h"
 #include "device/hid_transport.h"
+#include "recording/session_recording.h"
 #include "service/http_context.h"
 #include "service/http_exchange.h"
 #include "service/tarvo_doc.h"
@@ -26,7 +27,8 @@ namespace kiro::cli {
 // emulated transports, the HTTP client, the text table in the chosen language, the document.
 class CCliSession {
 public:
-    explicit CCliSession(const CGlobalOptions& options);
+    // With recording, the device and the service are reached through it.
+    CCliSession(const CGlobalOptions& options, CSessionRecording* recording);
     CCliSession(const CCliSession&) = delete;
     CCliSession& operator=(const CCliSession&) = delete;
 

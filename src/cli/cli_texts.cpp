@@ -298,6 +298,30 @@ constexpr CCliTextRow CLI_ROWS[] = {
     {CLI_DOCTOR_FAIL, {"異常", "FAIL", "실패", "失败", "失敗"}},
     {CLI_DOCTOR_SKIP, {"省略", "skip", "건너뜀", "跳过", "略過"}},
     {CLI_DOCTOR_FIX, {"対処: {0}", "fix: {0}", "해결: {0}", "解决方法：{0}", "解決方法：{0}"}},
+    {CLI_RECORDING, {
+        "端末とのやり取りを {0} に記録します。このファイルには端末のシリアル番号と、ログの保存ではゴルファーの位置が含まれます (--redact で除けます)。",
+        "Recording the session to {0}. The file holds the device's serial number and, for a log save, the golfer's positions (--redact leaves them out).",
+        "기기와의 통신을 {0}에 기록합니다. 이 파일에는 기기의 일련 번호와, 로그 저장 시 골퍼의 위치가 들어 있습니다 (--redact로 뺄 수 있습니다).",
+        "正在将会话记录到 {0}。该文件包含设备的序列号，保存日志时还包含球手的位置（--redact 可将其除去）。",
+        "正在將工作階段記錄到 {0}。該檔案包含裝置的序號，儲存日誌時還包含球手的位置（--redact 可將其除去）。"}},
+    {CLI_RECORDING_REDACTED, {
+        "端末とのやり取りを {0} に記録します。シリアル番号とログの位置はゼロに置き換えます。",
+        "Recording the session to {0}, with the serial number and the log's positions replaced by zeros.",
+        "기기와의 통신을 {0}에 기록합니다. 일련 번호와 로그의 위치는 0으로 바꿉니다.",
+        "正在将会话记录到 {0}，序列号和日志中的位置以零代替。",
+        "正在將工作階段記錄到 {0}，序號和日誌中的位置以零代替。"}},
+    {CLI_RECORDING_NOT_WRITABLE, {
+        "記録ファイルに書き込めません: {0}",
+        "cannot write the recording: {0}",
+        "기록 파일에 쓸 수 없습니다: {0}",
+        "无法写入记录文件：{0}",
+        "無法寫入記錄檔：{0}"}},
+    {CLI_RECORDING_BROKEN, {
+        "記録 {0} は途中までしか書き込めませんでした: {1}",
+        "the recording {0} could not be written whole: {1}",
+        "기록 {0}을(를) 끝까지 쓰지 못했습니다: {1}",
+        "记录 {0} 未能完整写入：{1}",
+        "記錄 {0} 未能完整寫入：{1}"}},
 };
 
 constexpr CDoctorTextRow DOCTOR_ROWS[] = {

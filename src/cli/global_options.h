@@ -11,6 +11,8 @@ struct CGlobalOptions {
     bool yes = false;
     bool verbose = false;  // the context of a failure on standard error
     std::string device;    // --device PATH; empty: the one device attached
+    std::string record;    // --record FILE; empty: no recording
+    bool redact = false;   // --redact: the recording leaves out the serial and the log
 };
 
 }  // namespace kiro::cli

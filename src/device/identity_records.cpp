@@ -6,8 +6,6 @@ namespace kiro {
 
 namespace {
 
-constexpr std::size_t SERIAL_CHAR7_OFFSET = 20;
-constexpr std::size_t SERIAL_CHAR8_OFFSET = 22;
 constexpr std::size_t MODEL_OFFSET = 6;
 constexpr std::size_t SERVICE_CODE_OFFSET = 9;
 constexpr std::size_t CODE_LENGTH = 3;

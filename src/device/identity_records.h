@@ -19,6 +19,8 @@ inline constexpr char16_t DEFAULT_SERVICE_CODE[] = u"NML";
 inline constexpr char16_t DEFAULT_COURSE_DATA_DATE[] = u"161101";
 
 // Serial characters 7 and 8 of block S: the only ones that matter.
+inline constexpr std::size_t SERIAL_CHAR7_OFFSET = 20;
+inline constexpr std::size_t SERIAL_CHAR8_OFFSET = 22;
 struct CSerialMark {
     std::uint8_t char7 = 0;
     std::uint8_t char8 = 0;

@@ -1,0 +1,54 @@
+#pragma once
+
+#include <condition_variable>
+#include <mutex>
+#include <string>
+
+namespace kiro::emu {
+
+// The first way the tool strayed from the recording, shared by the device and the service
+// sides: whichever finds it first ends the replay for both.
+class ReplayVerdict {
+public:
+    // Keeps the first failure only; later ones follow from it.
+    void Fail(const std::string& message)
+    {
+        {
+            const std::lock_guard lock(m_mutex);
+            if (!m_failure.empty()) {
+                return;
+            }
+            m_failure = message;
+        }
+        m_changed.notify_all();
+    }
+    // Wakes WaitForEnd without a failure, as a stop signal does.
+    void Stop()
+    {
+        {
+            const std::lock_guard lock(m_mutex);
+            m_bStopped = true;
+        }
+        m_changed.notify_all();
+    }
+    bool Failed() const
+    {
+        const std::lock_guard lock(m_mutex);
+        return !m_failure.empty();
+    }
+    // Blocks until a failure or Stop; the failure, empty when none.
+    std::string WaitForEnd()
+    {
+        std::unique_lock lock(m_mutex);
+        m_changed.wait(lock, [this] { return m_bStopped || !m_failure.empty(); });
+        return m_failure;
+    }
+
+private:
+    mutable std::mutex m_mutex;
+    std::condition_variable m_changed;
+    std::string m_failure;
+    bool m_bStopped = false;
+};
+
+}  // namespace kiro::emu

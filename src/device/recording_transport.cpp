@@ -1,0 +1,117 @@
+#include "device/recording_transport.h"
+
+#include <algorithm>
+#include <utility>
+
+namespace kiro {
+
+namespace {
+
+class CRecordingConnection final : public IHidConnection {
+public:
+    CRecordingConnection(std::unique_ptr<IHidConnection> inner, CRecordingSink& sink,
+                         std::vector<CMemoryRange> hidden)
+        : m_inner(std::move(inner)), m_sink(sink), m_redactor(std::move(hidden))
+    {
+    }
+    ~CRecordingConnection() override { m_sink.Closed(); }
+    CRecordingConnection(const CRecordingConnection&) = delete;
+    CRecordingConnection& operator=(const CRecordingConnection&) = delete;
+
+    bool Write(const HidReport& report) override
+    {
+        const bool ok = m_inner->Write(report);
+        m_redactor.Sent(report);
+        m_sink.Sent(report, ok);
+        return ok;
+    }
+
+    bool Read(HidReport& report) override
+    {
+        const bool ok = m_inner->Read(report);
+        if (ok) {
+            const HidReport kept = m_redactor.Received(report);
+            m_sink.Received(&kept, {});
+        } else {
+            m_sink.Received(nullptr, m_inner->LastError());
+        }
+        return ok;
+    }
+
+    std::string LastError() const override { return m_inner->LastError(); }
+
+private:
+    std::unique_ptr<IHidConnection> m_inner;
+    CRecordingSink& m_sink;
+    CReportRedactor m_redactor;
+};
+
+}  // namespace
+
+CRecordingTransport::CRecordingTransport(std::unique_ptr<IHidTransport> inner, CRecordingSink& sink,
+                                         CHidIds deviceIds, std::vector<CMemoryRange> hidden)
+    : m_inner(std::move(inner)), m_sink(sink), m_deviceIds(deviceIds), m_hidden(std::move(hidden))
+{
+}
+
+void CRecordingTransport::MarkPresent(const std::string& path)
+{
+    if (m_present.insert(path).second) {
+        m_sink.DevicesPresent({m_present.begin(), m_present.end()});
+    }
+}
+
+std::vector<std::string> CRecordingTransport::EnumeratePaths()
+{
+    std::vector<std::string> paths = m_inner->EnumeratePaths();
+    const std::lock_guard lock(m_mutex);
+    // Only the device's own interfaces are recorded: the machine's other HID devices are
+    // none of a recording's business.
+    const std::size_t gone = std::erase_if(m_present, [&paths](const std::string& path) {
+        return std::find(paths.begin(), paths.end(), path) == paths.end();
+    });
+    if (gone > 0) {
+        m_sink.DevicesPresent({m_present.begin(), m_present.end()});
+    }
+    for (const std::string& path : paths) {
+        if (m_inner->ListedIds(path) == m_deviceIds) {
+            MarkPresent(path);
+        }
+    }
+    return paths;
+}
+
+std::optional<CHidIds> CRecordingTransport::ListedIds(const std::string& path) const
+{
+    return m_inner->ListedIds(path);
+}
+
+CHidProbe CRecordingTransport::Probe(const std::string& path)
+{
+    const CHidProbe probe = m_inner->Probe(path);
+    if (probe.Opened() && probe.ids == m_deviceIds) {
+        const std::lock_guard lock(m_mutex);
+        MarkPresent(path);
+    }
+    return probe;
+}
+
+std::unique_ptr<IHidConnection> CRecordingTransport::Open(const std::string& path)
+{
+    std::unique_ptr<IHidConnection> connection = m_inner->Open(path);
+    std::optional<CHidIds> ids = m_inner->ListedIds(path);
+    if (!ids) {
+        const std::lock_guard lock(m_mutex);
+        // A connection is opened only on a path that a probe found to be the device.
+        if (m_present.contains(path)) {
+            ids = m_deviceIds;
+        }
+    }
+    m_sink.Opened(path, ids, connection != nullptr);
+    if (!connection) {
+        return nullptr;
+    }
+    return std::make_unique<CRecordingConnection>(std::move(connection), m_sink, m_hidden);
+}
+
+}  // namespace kiro
