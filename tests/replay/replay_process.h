@@ -1,12 +1,11 @@
 #pragma once
 
-#include <sys/types.h>
-
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include "support/child_process.h"
+#include "support/emulator_process.h"
 
 namespace kiro::test {
 
@@ -16,7 +15,6 @@ class ReplayProcess {
 public:
     ReplayProcess(const std::filesystem::path& recording, const std::filesystem::path& folder,
                   const std::vector<std::string>& options = {});
-    ~ReplayProcess();
     ReplayProcess(const ReplayProcess&) = delete;
     ReplayProcess& operator=(const ReplayProcess&) = delete;
 
@@ -29,8 +27,9 @@ public:
     ChildResult Stop();
 
 private:
-    pid_t m_pid = -1;
     std::filesystem::path m_errFile;
+    EmulatorProcess m_process;
+    bool m_bStopped = false;
     std::string m_url;
     std::string m_socket;
 };

@@ -1,5 +1,6 @@
 #include "support/emulator_process.h"
 
+#include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
@@ -14,7 +15,8 @@ extern char** environ;
 
 namespace kiro::test {
 
-EmulatorProcess::EmulatorProcess(const std::vector<std::string>& arguments)
+EmulatorProcess::EmulatorProcess(const std::vector<std::string>& arguments,
+                                 const std::string& errorFile)
 {
     std::array<int, 2> out{};
     if (::pipe(out.data()) != 0) {
@@ -25,6 +27,10 @@ EmulatorProcess::EmulatorProcess(const std::vector<std::string>& arguments)
     posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
     posix_spawn_file_actions_addclose(&actions, out[0]);
     posix_spawn_file_actions_addclose(&actions, out[1]);
+    if (!errorFile.empty()) {
+        posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, errorFile.c_str(),
+                                         O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    }
 
     std::vector<std::string> texts = arguments;
     std::vector<char*> argv;

@@ -12,7 +12,9 @@ namespace kiro::test {
 // The destructor kills it if Stop was not called.
 class EmulatorProcess {
 public:
-    explicit EmulatorProcess(const std::vector<std::string>& arguments);
+    // With errorFile, its standard error goes to that file; otherwise it is this process's.
+    explicit EmulatorProcess(const std::vector<std::string>& arguments,
+                             const std::string& errorFile = {});
     ~EmulatorProcess();
     EmulatorProcess(const EmulatorProcess&) = delete;
     EmulatorProcess& operator=(const EmulatorProcess&) = delete;
