@@ -289,6 +289,21 @@ TEST_F(KiroReplay, AnUnwritableRecordingStopsTheRunBeforeTheDevice)
     EXPECT_EQ(m_servers.front()->AcceptedCount(), 0);
 }
 
+TEST_F(KiroReplay, TheDesktopProgramRefusesToStartWithAnUnwritableRecording)
+{
+    ChildOptions options;
+    options.env = {{"KIRO_RECORD", (m_dir.Path() / "no" / "such" / "r.jsonl").string()},
+                   {"KIRO_EMULATOR_DIR", DevicesDir().string()},
+                   {"KIRO_UPDATE_URL", m_service.BaseUrl()},
+                   {"QT_QPA_PLATFORM", "offscreen"}};
+    options.timeout = std::chrono::seconds(30);
+    const ChildResult run = test::RunChild({KIRO_TOOL_PROGRAM}, options);
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_TRUE(Contains(run.err, "cannot write the recording")) << run.err;
+    EXPECT_EQ(m_servers.front()->AcceptedCount(), 0);
+    EXPECT_TRUE(m_service.RequestLog().empty());
+}
+
 TEST_F(KiroReplay, AReplayThatTheToolStopsShortOfFails)
 {
     ASSERT_EQ(Kiro({"--record", Recording("info.jsonl").string(), "info"}).exitCode, 0);
