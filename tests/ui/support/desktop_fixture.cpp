@@ -102,6 +102,12 @@ void CDesktopFixture::Detach(const std::string& name)
     m_devices.erase(name);
 }
 
+void CDesktopFixture::UseSettings(const CSettings& settings)
+{
+    m_settings = settings;
+    m_transport = MakeHidTransport(m_settings, REPORT_TIMEOUT);
+}
+
 emu::EmulatedDevice& CDesktopFixture::Device(const std::string& name)
 {
     return *m_devices.at(name);
@@ -125,7 +131,7 @@ bool CDesktopFixture::StartConnected(int language)
 bool CDesktopFixture::Launch()
 {
     m_pApp = std::make_unique<CTarvoApp>(
-        CTarvoAppLinks{*m_transport, m_http, m_settings, m_prompts, m_clock, m_sleep});
+        CTarvoAppLinks{*m_transport, *m_pHttp, m_settings, m_prompts, m_clock, m_sleep});
     return m_pApp->InitInstance();
 }
 

@@ -61,6 +61,11 @@ public:
     {
         m_transport = std::move(transport);
     }
+    // Before start-up: the program reaches the service through http.
+    void UseHttp(IHttpClient& http) { m_pHttp = &http; }
+    // Before start-up: the program finds the service and the emulated devices where settings
+    // say, in place of the fixture's own.
+    void UseSettings(const CSettings& settings);
     emu::EmulatedDevice& Device(const std::string& name = "a");
 
     emu::ServiceEmulator& Service() { return m_service; }
@@ -98,6 +103,7 @@ private:
     std::map<std::string, std::unique_ptr<emu::DeviceSocketServer>> m_servers;
     std::unique_ptr<IHidTransport> m_transport;
     CCurlHttpClient m_http;
+    IHttpClient* m_pHttp = &m_http;
     CSteadyClock m_clock;
     CLogindInhibitor m_sleep;
     CRecordingPromptService m_prompts;
