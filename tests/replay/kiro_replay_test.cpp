@@ -117,6 +117,7 @@ protected:
     int m_replays = 0;
 };
 
+// Answering at once and keeping the recorded timing give the tool the same replies.
 TEST_F(KiroReplay, CourseUpdateReplaysWithNoEmulatorRunning)
 {
     const Args update = {"--yes", "update", "course", "#0"};
@@ -129,12 +130,16 @@ TEST_F(KiroReplay, CourseUpdateReplaysWithNoEmulatorRunning)
 
     DetachAll();
     m_service.Stop();
-    const Replayed replayed = Replay(Recording("course.jsonl"), update);
-    EXPECT_EQ(replayed.tool.exitCode, original.exitCode);
-    EXPECT_EQ(replayed.tool.out, original.out);
-    EXPECT_EQ(replayed.tool.err, WithoutNotice(original.err));
-    EXPECT_EQ(replayed.replay.exitCode, 0) << replayed.replay.err;
-    EXPECT_EQ(replayed.replay.err, "");
+    for (const std::vector<std::string>& options :
+         {std::vector<std::string>{}, std::vector<std::string>{"--keep-timing"}}) {
+        SCOPED_TRACE(options.empty() ? "at once" : options.front());
+        const Replayed replayed = Replay(Recording("course.jsonl"), update, options);
+        EXPECT_EQ(replayed.tool.exitCode, original.exitCode);
+        EXPECT_EQ(replayed.tool.out, original.out);
+        EXPECT_EQ(replayed.tool.err, WithoutNotice(original.err));
+        EXPECT_EQ(replayed.replay.exitCode, 0) << replayed.replay.err;
+        EXPECT_EQ(replayed.replay.err, "");
+    }
 }
 
 TEST_F(KiroReplay, TheRecordingHoldsTheRunInOrder)
