@@ -4,7 +4,7 @@ _kiro()
     local cur prev words cword
     _init_completion || return
 
-    local global='--lang --json --yes -y --device --verbose --version --help -h'
+    local global='--lang --json --yes -y --device --verbose --record --redact --version --help -h'
     local commands='devices info check areas update favorites catalog log doctor'
 
     case $prev in
@@ -12,7 +12,7 @@ _kiro()
             COMPREPLY=($(compgen -W '0 1 2 3 4 ja en ko zh-CN zh-TW' -- "$cur"))
             return
             ;;
-        --device)
+        --device | --record)
             _filedir
             return
             ;;
@@ -22,7 +22,7 @@ _kiro()
     local i command='' sub=''
     for ((i = 1; i < cword; i++)); do
         case ${words[i]} in
-            --lang | --device) ((i++)) ;;
+            --lang | --device | --record) ((i++)) ;;
             -*) ;;
             *)
                 if [[ -z $command ]]; then

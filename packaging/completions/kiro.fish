@@ -7,6 +7,8 @@ complete -c kiro -l json -d 'One JSON object of results on standard output'
 complete -c kiro -s y -l yes -d 'Update without asking'
 complete -c kiro -l device -r -F -d 'The device to use when several are attached'
 complete -c kiro -l verbose -d 'With a failure, also its context'
+complete -c kiro -l record -r -F -d 'Write the session to a file, for a problem report'
+complete -c kiro -l redact -d 'With --record: zeros for the serial and the log'
 complete -c kiro -l version -d 'Print the version'
 complete -c kiro -s h -l help -d 'Print the usage'
 
