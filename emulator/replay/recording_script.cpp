@@ -98,6 +98,10 @@ void AddEvent(const json& event, int line, int& reports, RecordingScript& script
         script.device.push_back(step);
     } else if (kind == "devices") {
         const std::vector<std::string> paths = event.value("paths", std::vector<std::string>{});
+        // A header without a path (no device was opened): the first device seen stands in.
+        if (script.path.empty() && !paths.empty()) {
+            script.path = paths.front();
+        }
         DeviceStep step;
         step.kind = DeviceStep::EKind::Presence;
         step.t = t;

@@ -135,6 +135,12 @@ void CRecordingSink::Event(std::string line)
 
 void CRecordingSink::DevicesPresent(const std::vector<std::string>& paths)
 {
+    if (!paths.empty()) {
+        const std::lock_guard lock(m_mutex);
+        if (m_strFirstPresent.empty()) {
+            m_strFirstPresent = paths.front();
+        }
+    }
     Event(Line(Json{{"t", Offset()}, {"event", "devices"}, {"paths", paths}}));
 }
 
@@ -202,7 +208,9 @@ bool CRecordingSink::Finish(int exitCode, std::string& error)
     const std::lock_guard lock(m_mutex);
     if (!m_bFinished) {
         if (!m_bHeaderWritten) {
-            WriteHeader({}, std::nullopt);
+            // A run that found the device but never opened it, say because the service
+            // failed first: the replay must still show that device.
+            WriteHeader(m_strFirstPresent, std::nullopt);
         }
         Put(last);
         m_bFinished = true;

@@ -82,6 +82,7 @@ private:
     bool m_bHeaderWritten = false;
     bool m_bFinished = false;
     std::vector<std::string> m_pending;  // lines before the header
+    std::string m_strFirstPresent;       // the header's path when no device is opened
     std::string m_strError;              // the first write that failed
 };
 

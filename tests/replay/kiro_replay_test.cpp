@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <regex>
 #include <sstream>
 #include <thread>
 
@@ -47,6 +48,17 @@ std::string WithoutNotice(const std::string& err)
         }
     }
     return kept;
+}
+
+// Standard error with what a replay cannot repeat made alike: the service's port, and how
+// many bytes libcurl missed when a transfer broke off (a recording keeps the bytes that came,
+// not the length the reply head declared).
+std::string Comparable(const std::string& err)
+{
+    static const std::regex PORT("127\\.0\\.0\\.1:[0-9]+");
+    static const std::regex MISSING("closed with [0-9]+ bytes remaining");
+    return std::regex_replace(std::regex_replace(WithoutNotice(err), PORT, "127.0.0.1:PORT"),
+                              MISSING, "closed with N bytes remaining");
 }
 
 // The hex of the serial's characters as block S carries them, each in a two-byte unit.
@@ -139,6 +151,28 @@ TEST_F(KiroReplay, CourseUpdateReplaysWithNoEmulatorRunning)
         EXPECT_EQ(replayed.tool.err, WithoutNotice(original.err));
         EXPECT_EQ(replayed.replay.exitCode, 0) << replayed.replay.err;
         EXPECT_EQ(replayed.replay.err, "");
+    }
+}
+
+// A service that fails replays as it failed: the tool says the same and ends the same way.
+TEST_F(KiroReplay, ServiceFailuresReplayAsTheyHappened)
+{
+    const Args update = {"--yes", "update", "course", "#0"};
+    for (const emu::FaultMode fault :
+         {emu::FaultMode::HtmlErrorPage, emu::FaultMode::WrongMagic, emu::FaultMode::DropMidBody}) {
+        SCOPED_TRACE(static_cast<int>(fault));
+        m_service.SetFault(fault);
+        Args recorded = {"--record", Recording("failed.jsonl").string()};
+        recorded.insert(recorded.end(), update.begin(), update.end());
+        const ChildResult original = Kiro(recorded);
+        m_service.SetFault(emu::FaultMode::None);
+        EXPECT_NE(original.exitCode, 0);
+
+        const Replayed replayed = Replay(Recording("failed.jsonl"), update);
+        EXPECT_EQ(replayed.tool.exitCode, original.exitCode);
+        EXPECT_EQ(replayed.tool.out, original.out);
+        EXPECT_EQ(Comparable(replayed.tool.err), Comparable(original.err));
+        EXPECT_EQ(replayed.replay.exitCode, 0) << replayed.replay.err;
     }
 }
 
