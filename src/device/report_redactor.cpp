@@ -12,8 +12,16 @@ CReportRedactor::CReportRedactor(std::vector<CMemoryRange> hidden) : m_hidden(st
 
 void CReportRedactor::Sent(const HidReport& report)
 {
+    // The data of a write is no command, whatever its first bytes say.
+    if (m_writeReports > 0) {
+        --m_writeReports;
+        return;
+    }
     // Byte 0 is the report id; the command word and the address follow.
     const std::uint32_t command = ReadLe32(report, 1);
+    if (command == CMD_WRITE_BLOCK) {
+        m_writeReports = BLOCK_SIZE / static_cast<std::uint32_t>(PAYLOAD_SIZE);
+    }
     if (command == CMD_READ_BLOCK) {
         m_nextAddress = ReadLe32(report, 5);
         m_remaining = BLOCK_SIZE;
