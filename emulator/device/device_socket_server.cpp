@@ -144,7 +144,6 @@ DeviceSocketServer::DeviceSocketServer(EmulatedDevice& device, std::filesystem::
         m_error = "socket path too long: " + path;
         return;
     }
-    std::memcpy(address.sun_path, path.c_str(), path.size() + 1);
 
     // A socket left behind by an earlier run that was killed would block the bind.
     struct stat existing {};
@@ -160,6 +159,18 @@ DeviceSocketServer::DeviceSocketServer(EmulatedDevice& device, std::filesystem::
     m_wakeRead = wake[0];
     m_wakeWrite = wake[1];
 
+    m_listenFd = Listen();
+    if (m_listenFd >= 0) {
+        m_thread = std::thread([this] { Run(); });
+    }
+}
+
+int DeviceSocketServer::Listen()
+{
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    const std::string path = m_path.string();
+    std::memcpy(address.sun_path, path.c_str(), path.size() + 1);
     const int fd = ::socket(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
     if (fd < 0 || ::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof(address)) != 0 ||
         ::listen(fd, 16) != 0) {
@@ -167,10 +178,20 @@ DeviceSocketServer::DeviceSocketServer(EmulatedDevice& device, std::filesystem::
         if (fd >= 0) {
             ::close(fd);
         }
-        return;
+        return -1;
     }
-    m_listenFd = fd;
-    m_thread = std::thread([this] { Run(); });
+    return fd;
+}
+
+bool DeviceSocketServer::LeaveAndComeBack(std::chrono::milliseconds away)
+{
+    ::close(m_listenFd.exchange(-1));
+    ::unlink(m_path.c_str());
+    if (Pause(m_wakeRead, away) == EOutcome::Stopping) {
+        return false;
+    }
+    m_listenFd = Listen();
+    return m_listenFd >= 0;
 }
 
 DeviceSocketServer::~DeviceSocketServer()
@@ -222,6 +243,14 @@ void DeviceSocketServer::Run()
             connection.closed = outcome == EOutcome::Broken;
         }
         std::erase_if(connections, [](const auto& connection) { return connection->closed; });
+        if (const auto away = m_device.TakeAbsence()) {
+            // Restarting: every host loses its connection, and the device is not found.
+            connections.clear();
+            if (!LeaveAndComeBack(*away)) {
+                return;
+            }
+            continue;
+        }
         // After the connections polled above, which index waits from 2 on.
         if ((waits[1].revents & POLLIN) != 0) {
             const int fd = ::accept4(m_listenFd, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);

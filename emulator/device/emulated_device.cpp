@@ -187,6 +187,23 @@ void EmulatedDevice::NoteUpdateEnd()
 {
     const std::lock_guard lock(m_mutex);
     ++m_updateEnds;
+    m_bAbsencePending = m_awayAfterUpdateEnd.count() > 0;
+}
+
+void EmulatedDevice::SetAwayAfterUpdateEnd(std::chrono::milliseconds away)
+{
+    const std::lock_guard lock(m_mutex);
+    m_awayAfterUpdateEnd = away;
+}
+
+std::optional<std::chrono::milliseconds> EmulatedDevice::TakeAbsence()
+{
+    const std::lock_guard lock(m_mutex);
+    if (!m_bAbsencePending) {
+        return std::nullopt;
+    }
+    m_bAbsencePending = false;
+    return m_awayAfterUpdateEnd;
 }
 
 void EmulatedDevice::NoteDataReportReceived()

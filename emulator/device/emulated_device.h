@@ -94,6 +94,14 @@ public:
     void SetFaults(const DeviceFaults& faults);
     DeviceFaults Faults() const;
 
+    // How the device takes the update-end command that follows system data: zero stays on
+    // the bus; more leaves it for that long (it restarts) and comes back with what was
+    // written, the new version included.
+    void SetAwayAfterUpdateEnd(std::chrono::milliseconds away);
+    // The absence that an update-end command since the last call asks for; none when it
+    // stays or no command came.
+    std::optional<std::chrono::milliseconds> TakeAbsence();
+
 private:
     void WriteLocked(std::uint32_t address, const std::uint8_t* data, std::size_t size);
     void ReadLocked(std::uint32_t address, std::uint8_t* data, std::size_t size) const;
@@ -104,6 +112,8 @@ private:
     WriteListener m_listener;
     std::vector<DeviceCommand> m_commands;
     int m_updateEnds = 0;
+    std::chrono::milliseconds m_awayAfterUpdateEnd{0};
+    bool m_bAbsencePending = false;
     int m_dataReceived = 0;
     int m_dataSent = 0;
 };

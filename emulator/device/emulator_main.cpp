@@ -25,6 +25,7 @@ struct Options {
     std::string imagePath;
     DeviceProfile profile;
     long long reportDelayUs = 0;
+    double awaySeconds = 0;  // after the update-end command; 0 stays on the bus
 };
 
 std::unique_ptr<EmulatedDevice> MakeDevice(const Options& options)
@@ -70,6 +71,11 @@ int main(int argc, char** argv)
     app.add_option("--report-delay-us", options.reportDelayUs,
                    "Pause before each report, in microseconds")
         ->check(CLI::NonNegativeNumber);
+    app.add_option("--leave-after-update", options.awaySeconds,
+                   "After the update-end command that ends a system-data update, leave the bus "
+                   "for this many seconds and come back with what was written (0: stay)")
+        ->capture_default_str()
+        ->check(CLI::NonNegativeNumber);
     CLI11_PARSE(app, argc, argv);
 
     const kiro::emu::CStopSignals stopSignals;
@@ -81,6 +87,8 @@ int main(int argc, char** argv)
     kiro::emu::DeviceFaults faults;
     faults.reportDelay = std::chrono::microseconds(options.reportDelayUs);
     device->SetFaults(faults);
+    device->SetAwayAfterUpdateEnd(
+        std::chrono::milliseconds(static_cast<long long>(options.awaySeconds * 1000.0)));
 
     std::mutex saveMutex;
     std::unique_ptr<kiro::emu::CMemoryImageJournal> journal;

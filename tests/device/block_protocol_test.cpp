@@ -4,7 +4,9 @@
 
 #include <chrono>
 #include <climits>
+#include <filesystem>
 #include <numeric>
+#include <thread>
 #include <vector>
 
 #include "device/request_payload.h"
@@ -254,6 +256,41 @@ TEST_F(BlockProtocolTest, UpdateEndIsSentWithoutWaitingForAnAnswer)
     EXPECT_EQ(commands[0].address, 0u);
     EXPECT_EQ(commands[1].word, CMD_UPDATE_END);
     EXPECT_EQ(commands[2].word, CMD_READ_BLOCK);
+}
+
+// A device that restarts after the update-end command drops its connection, is not there to
+// open while away, and then answers again with what it holds.
+TEST_F(BlockProtocolTest, DeviceThatRestartsLeavesForAWhileAndComesBack)
+{
+    m_device->SetAwayAfterUpdateEnd(std::chrono::milliseconds(3000));
+    auto channel = OpenChannel();
+    SendUpdateEnd(*channel);
+    EXPECT_NE(ReadBlock(*channel, emu::IDENTITY_M_ADDRESS), 0);  // the connection went with it
+    channel.reset();
+    // The connection closes a moment before the socket file goes.
+    for (int i = 0; i < 100 && std::filesystem::exists(SocketPath()); ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    CHidChannel away(m_transport);
+    EXPECT_FALSE(away.Open(SocketPath()));
+
+    const auto start = std::chrono::steady_clock::now();
+    bool back = false;
+    while (!back && std::chrono::steady_clock::now() - start < std::chrono::seconds(30)) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        CHidChannel again(m_transport);
+        back = again.Open(SocketPath()) && ReadBlock(again, emu::IDENTITY_M_ADDRESS) == 0 &&
+               again.m_block == m_device->ReadBlock(emu::IDENTITY_M_ADDRESS);
+    }
+    EXPECT_TRUE(back);
+    EXPECT_EQ(m_device->UpdateEndCount(), 1);
+}
+
+TEST_F(BlockProtocolTest, DeviceThatStaysAnswersRightAfterTheUpdateEnd)
+{
+    auto channel = OpenChannel();
+    SendUpdateEnd(*channel);
+    EXPECT_EQ(ReadBlock(*channel, emu::IDENTITY_M_ADDRESS), 0);
 }
 
 struct FavoritesCase {
