@@ -10,7 +10,6 @@
 #include "cli/console_alert_sink.h"
 #include "cli/global_options.h"
 #include "cli/message_log.h"
-#include "cli/service_cause.h"
 #include "common/logind_inhibitor.h"
 #include "common/settings.h"
 #include "device/hid_device_list.h"
@@ -18,6 +17,7 @@
 #include "recording/session_recording.h"
 #include "service/http_context.h"
 #include "service/http_exchange.h"
+#include "doctor/service_cause.h"
 #include "service/tarvo_doc.h"
 #include "shell/text_table.h"
 

@@ -234,36 +234,6 @@ constexpr CCliTextRow CLI_ROWS[] = {
         "기기의 시스템 데이터가 불완전합니다. 업데이트를 다시 실행하십시오.",
         "设备上的系统数据不完整，请重新运行更新。",
         "裝置上的系統資料不完整，請重新執行更新。"}},
-    {CLI_SERVICE_CAUSE, {
-        "更新サーバー {0}: {1}",
-        "update host {0}: {1}",
-        "업데이트 서버 {0}: {1}",
-        "更新服务器 {0}：{1}",
-        "更新伺服器 {0}：{1}"}},
-    {CLI_PROXY_CAUSE, {
-        "プロキシ {0}（{1} による）: {2}",
-        "proxy {0} (from {1}): {2}",
-        "프록시 {0} ({1}에서): {2}",
-        "代理 {0}（来自 {1}）：{2}",
-        "代理伺服器 {0}（來自 {1}）：{2}"}},
-    {CLI_CONNECTION_REFUSED, {
-        "接続を拒否されました",
-        "connection refused",
-        "연결이 거부되었습니다",
-        "连接被拒绝",
-        "連線被拒絕"}},
-    {CLI_HTML_PAGE, {
-        "HTTP ステータス {0}、サービスの応答ではなく HTML ページが返されました",
-        "HTTP status {0}, an HTML page instead of the service's reply",
-        "HTTP 상태 {0}, 서비스 응답 대신 HTML 페이지가 왔습니다",
-        "HTTP 状态 {0}，返回的是 HTML 页面而不是服务的应答",
-        "HTTP 狀態 {0}，傳回的是 HTML 網頁而不是服務的回應"}},
-    {CLI_NOT_THE_SERVICE, {
-        "HTTP ステータス {0}、サービスの応答として読めません",
-        "HTTP status {0}, a reply that is not the service's",
-        "HTTP 상태 {0}, 서비스의 응답으로 읽을 수 없습니다",
-        "HTTP 状态 {0}，无法作为服务的应答读取",
-        "HTTP 狀態 {0}，無法作為服務的回應讀取"}},
     {CLI_BAD_UPDATE_URL, {
         "KIRO_UPDATE_URL が http または https の URL ではありません: '{0}'",
         "KIRO_UPDATE_URL is not an http or https URL: '{0}'",

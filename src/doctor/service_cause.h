@@ -1,16 +1,18 @@
 #pragma once
 
+#include <mutex>
 #include <optional>
 #include <string>
 
 #include "service/http_exchange.h"
 
-namespace kiro::cli {
+namespace kiro {
 
 // Remembers how the last exchange with the service went, to name the cause under a failure.
+// Exchanges run on workers and the cause is read on the thread that reports the failure.
 class CServiceCause : public IHttpObserver {
 public:
-    void Observe(const CHttpOutcome& outcome) override { m_last = outcome; }
+    void Observe(const CHttpOutcome& outcome) override;
 
     // The line that names the host (or the proxy that could not be reached) and what went
     // wrong, in the language given; empty when nothing went wrong on the way (no exchange
@@ -18,10 +20,14 @@ public:
     std::string Describe(int language, bool evenWhenAnswered) const;
 
 private:
+    mutable std::mutex m_mutex;
     std::optional<CHttpOutcome> m_last;
 };
 
 // "host[:port]" of an http or https URL; empty for anything else.
 std::string HostOfUrl(const std::string& url);
 
-}  // namespace kiro::cli
+// The advice under a service failure: the doctor command looks at the way to the host.
+std::string ServiceDoctorHint(int language);
+
+}  // namespace kiro
