@@ -19,6 +19,9 @@ enum EPostedMessage : int {
     WM_FAVORITES_READ_FAILED = 2034,
     WM_CATALOG_DONE = 2035,
     WM_CATALOG_FAILED = 2036,
+    // The desktop's own: a log read that failed after its box, so the form can give the
+    // golfer the main form back instead of a Cancel that nothing reads any more.
+    WM_LOG_READ_FAILED = 2037,
 };
 
 }  // namespace kiro

@@ -85,7 +85,8 @@ private slots:
         QCOMPARE(fixture.Prompts().Summary(), QStringList{QStringLiteral("Info|Complete")});
         QCOMPARE(fixture.Requests("md=4&"), 1);
         QVERIFY(!fixture.FrameClosed());
-        QCOMPARE(focus, update);
+        // On the notice, which a screen reader reads out.
+        QCOMPARE(focus, fixture.Find<QWidget>(update, "notice"));
         // Back on the main form the keyboard is on its first command again.
         QVERIFY(FocusIsIn(fixture.App().m_pMainView));
     }

@@ -45,11 +45,12 @@ int main(int argc, char* argv[])
 
     const CSettings settings = CSettings::FromEnvironment();
     const std::unique_ptr<IHidTransport> transport = MakeHidTransport(settings);
-    CCurlHttpClient http;
+    CServiceCause cause;
+    CCurlHttpClient http({}, &cause);
     CSteadyClock clock;
     CLogindInhibitor sleep;
     test::CRecordingPromptService prompts;
-    CTarvoApp app({*transport, http, settings, prompts, clock, sleep});
+    CTarvoApp app({*transport, http, settings, prompts, clock, sleep, cause});
     test::AnswerLanguageDialog({1});
 
     // Watches the forms: starts the operation once a device is in, leaves once it runs.

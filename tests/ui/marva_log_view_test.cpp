@@ -179,7 +179,8 @@ private slots:
         QVERIFY(bar->value() < 1000);
     }
 
-    void failedReadStallsUntilExit()
+    // After the read's own box the golfer gets the main form back, not a dead Cancel.
+    void failedReadReturnsToTheMainFormAfterItsBox()
     {
         CDesktopFixture fixture;
         fixture.Attach();
@@ -188,18 +189,13 @@ private slots:
         emu::DeviceFaults silent;
         silent.silent = true;
         fixture.Device().SetFaults(silent);
+        fixture.Prompts().Clear();
         start.click();
-        QVERIFY(WaitFor([&] { return !fixture.Prompts().Prompts().empty(); }));
-        QVERIFY(WaitFor([&] { return !fixture.App().Workers().AnyRunning(); }));
-        QCOMPARE(fixture.Prompts().Prompts().size(), std::size_t{1});
+        QVERIFY(WaitFor([&] { return fixture.App().m_pMainView->isVisible(); }, 60'000));
+        QVERIFY(!fixture.Prompts().Prompts().empty());
         QCOMPARE(fixture.Prompts().Prompts().front().caption, QStringLiteral("Tarvo"));
-        QVERIFY(fixture.App().m_pLogView->isVisible());
-        Button(fixture.App().m_pLogView, "cancelButton").click();  // nothing reads the flag now
-        QTest::qWait(100);
-        QVERIFY(fixture.App().m_pLogView->isVisible());
-        Button(fixture.App().m_pLogView, "exitButton").click();
-        QVERIFY(WaitFor([&] { return fixture.FrameClosed(); }));
-        QCOMPARE(fixture.Prompts().Prompts().size(), std::size_t{1});
+        QVERIFY(!fixture.App().m_pLogView->isVisible());
+        QVERIFY(!fixture.FrameClosed());
     }
 
     void filterInQtSyntax_data()

@@ -79,7 +79,7 @@ private slots:
         QWidget owner;
         const QString name = QStringLiteral("<b>Course</b> & <i>co</i>");  // from the service
         if (application) {
-            prompts.ShowAppMessage(name);
+            prompts.ShowAppMessage(nullptr, name);
         } else {
             prompts.ShowMessage(&owner, name, caption, static_cast<EBoxIcon>(icon));
         }

@@ -195,6 +195,17 @@ private slots:
         QVERIFY(fixture.Start());
         QCOMPARE(fixture.Prompts().Summary(), QStringList{SERVER_ERROR});
         QCOMPARE(fixture.Prompts().Prompts().front().icon, EBoxIcon::Error);
+        // Over the frame, which is on the screen by then, not at the corner of the screen.
+        QCOMPARE(fixture.Prompts().Prompts().front().window, fixture.App().Frame());
+        QVERIFY(fixture.Prompts().Prompts().front().windowShown);
+        // The cause, as the command-line tool words it, and where to look further.
+        const QString details = fixture.Prompts().Prompts().front().details;
+        const QString host = QStringLiteral("127.0.0.1:%1").arg(fixture.Service().Port());
+        QVERIFY2(details.startsWith(QStringLiteral("update host ") + host + ": HTTP status "),
+                 qPrintable(details));
+        QVERIFY(
+            details.endsWith(QStringLiteral("\nRun \"kiro doctor\" in a terminal to see "
+                                            "what is in the way and how to fix it.")));
         QCOMPARE(fixture.Requests("md=14"), versionFails ? 0 : 1);
         VerifyOtherFormsCreated(fixture);
         QVERIFY(WaitFor([&] { return fixture.FrameClosed(); }));
@@ -217,17 +228,22 @@ private slots:
     {
         QTest::addColumn<int>("language");
         QTest::addColumn<QString>("says");
-        QTest::newRow("ja") << 0 << QStringLiteral("開く権限がありません");
-        QTest::newRow("en") << 1 << QStringLiteral("this user may not open it");
-        QTest::newRow("ko") << 2 << QStringLiteral("열 권한이 없습니다");
-        QTest::newRow("zh-CN") << 3 << QStringLiteral("无权打开");
-        QTest::newRow("zh-TW") << 4 << QStringLiteral("無權開啟");
+        QTest::addColumn<QString>("picture");  // the connection picture's name, in the language
+        QTest::newRow("ja") << 0 << QStringLiteral("開く権限がありません")
+                            << QStringLiteral("未接続");
+        QTest::newRow("en") << 1 << QStringLiteral("this user may not open it")
+                            << QStringLiteral("Disconnected");
+        QTest::newRow("ko") << 2 << QStringLiteral("열 권한이 없습니다")
+                            << QStringLiteral("연결 안 됨");
+        QTest::newRow("zh-CN") << 3 << QStringLiteral("无权打开") << QStringLiteral("未连接");
+        QTest::newRow("zh-TW") << 4 << QStringLiteral("無權開啟") << QStringLiteral("未連接");
     }
 
     void deviceThatMayNotBeOpenedIsNamedUnderThePicture()
     {
         QFETCH(int, language);
         QFETCH(QString, says);
+        QFETCH(QString, picture);
         CDesktopFixture fixture;
         auto transport = std::make_unique<kiro::test::CScriptedTransport>();
         kiro::test::CScriptedTransport& nodes = *transport;
@@ -236,8 +252,7 @@ private slots:
         QVERIFY(fixture.Start(language));
         auto& hint = Get<QLabel>(fixture, "accessHint");
         QVERIFY(WaitFor([&] { return hint.isVisible(); }));
-        QCOMPARE(PictureName(fixture),
-                 language == 0 ? QStringLiteral("未接続") : QStringLiteral("Disconnected"));
+        QCOMPARE(PictureName(fixture), picture);
         QVERIFY2(hint.text().contains(QStringLiteral("/dev/hidraw4")), qPrintable(hint.text()));
         QVERIFY2(hint.text().contains(says), qPrintable(hint.text()));
         QVERIFY(hint.text().contains(QStringLiteral("kiro doctor")));
@@ -306,6 +321,74 @@ private slots:
         QVERIFY(!Pink(fixture));
     }
 
+    // What the pink shows is said in the run's language; the picture is named in it too.
+    void colourAndPictureAreSaid_data()
+    {
+        QTest::addColumn<int>("language");
+        QTest::addColumn<QString>("notNewest");
+        QTest::addColumn<QString>("connected");
+        QTest::newRow("Japanese") << 0 << QStringLiteral("最新のシステムデータではありません")
+                                  << QStringLiteral("接続");
+        QTest::newRow("English") << 1 << QStringLiteral("This is not the newest system data")
+                                 << QStringLiteral("Connected");
+        QTest::newRow("Korean") << 2 << QStringLiteral("최신 시스템 데이터가 아닙니다")
+                                << QStringLiteral("연결됨");
+        QTest::newRow("simplified Chinese")
+            << 3 << QStringLiteral("不是最新的系统数据") << QStringLiteral("已连接");
+        QTest::newRow("traditional Chinese")
+            << 4 << QStringLiteral("不是最新的系統資料") << QStringLiteral("已連接");
+    }
+
+    void colourAndPictureAreSaid()
+    {
+        QFETCH(int, language);
+        QFETCH(QString, notNewest);
+        QFETCH(QString, connected);
+        CDesktopFixture fixture;
+        fixture.Attach();
+        QVERIFY(fixture.Start(language));
+        QVERIFY(WaitConnected(fixture));
+        const auto& version = Get<QLabel>(fixture, "deviceVersion");
+        QVERIFY(Pink(fixture));
+        QCOMPARE(version.accessibleDescription(), notNewest);
+        QCOMPARE(version.toolTip(), notNewest);
+        QCOMPARE(PictureName(fixture), connected);
+        QCOMPARE(Get<QLabel>(fixture, "areaLabel").buddy(), &Get<QComboBox>(fixture, "areaChoice"));
+    }
+
+    void newestSystemDataSaysNothing()
+    {
+        CDesktopFixture fixture;
+        emu::DeviceProfile profile;
+        profile.systemVersion = "2.10";
+        fixture.Attach(profile);
+        QVERIFY(fixture.Start());
+        QVERIFY(WaitConnected(fixture));
+        QCOMPARE(Get<QLabel>(fixture, "deviceVersion").accessibleDescription(), QString());
+        QCOMPARE(Get<QLabel>(fixture, "deviceVersion").toolTip(), QString());
+    }
+
+    // Enter and Return press the focused button, as Space does.
+    void enterPressesTheFocusedButton_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::newRow("Return") << static_cast<int>(Qt::Key_Return);
+        QTest::newRow("Enter") << static_cast<int>(Qt::Key_Enter);
+    }
+
+    void enterPressesTheFocusedButton()
+    {
+        QFETCH(int, key);
+        CDesktopFixture fixture;
+        fixture.Attach();
+        QVERIFY(fixture.Start());
+        QVERIFY(WaitConnected(fixture));
+        auto& setting = Get<QAbstractButton>(fixture, "settingButton");
+        setting.setFocus(Qt::TabFocusReason);
+        QTest::keyClick(&setting, static_cast<Qt::Key>(key));
+        QCOMPARE(fixture.App().Frame()->GetActiveView(), fixture.App().m_pFavoriteView);
+    }
+
     void removalDisconnects()
     {
         CDesktopFixture fixture;
@@ -334,6 +417,10 @@ private slots:
         QVERIFY(WaitFor([&] { return shownAt.size() >= 3; }));
         for (const QString& line : fixture.Prompts().Summary()) {
             QCOMPARE(line, QStringLiteral("Error|Please connect one device at a time."));
+        }
+        for (const ui::test::CPrompt& prompt : fixture.Prompts().Prompts()) {
+            QCOMPARE(prompt.window, fixture.App().Frame());
+            QVERIFY(prompt.windowShown);
         }
         for (qsizetype i = 1; i < shownAt.size(); ++i) {
             QVERIFY2(shownAt[i] - shownAt[i - 1] >= 900, "more than one box in a tick");
@@ -387,6 +474,38 @@ private slots:
         Get<QAbstractButton>(fixture, "logPageButton").click();
         QCOMPARE(fixture.Prompts().Summary(),
                  (QStringList{QStringLiteral("page|") + site, QStringLiteral("page|") + log}));
+    }
+
+    // Without a browser the golfer is given the address, to open it elsewhere.
+    void pageWithoutABrowserShowsItsAddress()
+    {
+        CDesktopFixture fixture;
+        QVERIFY(fixture.Start());
+        fixture.Prompts().WithoutBrowser();
+        Get<QAbstractButton>(fixture, "webSiteButton").click();
+        QCOMPARE(fixture.Prompts().Summary(),
+                 (QStringList{QStringLiteral("page|http://intl.kiro.test/"),
+                              QStringLiteral("Error|No browser could open the page. Open this "
+                                             "address:\n\nhttp://intl.kiro.test/")}));
+        QCOMPARE(fixture.Prompts().Prompts().back().window, fixture.App().Frame());
+    }
+
+    // An outdated tool without a browser: the address of the new version comes before the end.
+    void outdatedToolWithoutABrowserGivesTheDownloadAddress()
+    {
+        CDesktopFixture fixture;
+        fixture.Service().SetNewestToolVersion("1.4.0.0");
+        fixture.Prompts().WithoutBrowser();
+        QVERIFY(fixture.Start());
+        QCOMPARE(
+            fixture.Prompts().Summary(),
+            (QStringList{QStringLiteral("Info|New version of the tool is available to "
+                                        "install. "),
+                         QStringLiteral("page|http://jp.kiro.test/dxp/kiro/update.php"),
+                         QStringLiteral("Error|No browser could open the page. Open this "
+                                        "address:\n\nhttp://jp.kiro.test/dxp/kiro/update.php")}));
+        QVERIFY(!fixture.FrameClosed());
+        QVERIFY(WaitFor([&] { return fixture.FrameClosed(); }));
     }
 
     void exitClosesAtOnce()

@@ -5,6 +5,7 @@
 #include <QProgressBar>
 #include <QTest>
 #include <QThread>
+#include <QTimer>
 #include <atomic>
 #include <thread>
 #include <vector>
@@ -100,7 +101,8 @@ private slots:
             QTest::qWait(50);  // the box stays open a while; the worker must not go on
             boxOpen = false;
         });
-        CUiAlertSink sink(prompts);
+        CBoxQueue boxes(prompts);
+        CUiAlertSink sink(boxes);
         std::atomic<bool> wentOnWhileOpen{false};
         std::atomic<bool> done{false};
         std::thread worker([&] {
@@ -118,9 +120,57 @@ private slots:
     void alertOnTheUiThreadIsShownAtOnce()
     {
         CRecordingPromptService prompts;
-        CUiAlertSink sink(prompts);
+        CBoxQueue boxes(prompts);
+        CUiAlertSink sink(boxes);
         sink.ShowAlert(u"read data error");
         QCOMPARE(prompts.Summary(), QStringList{QStringLiteral("Tarvo|read data error")});
+    }
+
+    // A worker's alert that comes while a form's box is open, and the outcome it posts
+    // after, each wait for the box before: the golfer reads one at a time, in order.
+    void boxesComeOneAtATimeInTheirOrder()
+    {
+        CRecordingPromptService prompts;
+        prompts.HoldEachBox(150);
+        CBoxQueue boxes(prompts);
+        CUiAlertSink sink(boxes);
+        QWidget frame;
+        boxes.SetFrame(&frame);
+        std::atomic<bool> formBoxUp{false};
+        prompts.OnPrompt([&](const test::CPrompt& prompt) {
+            if (prompt.text == QStringLiteral("Operation aborted")) {
+                formBoxUp = true;
+            }
+        });
+        std::thread worker;
+        QTimer::singleShot(0, [&] {
+            worker = std::thread([&] {
+                while (!formBoxUp.load()) {
+                    std::this_thread::yield();
+                }
+                sink.ShowAlert(u"Error: HID write");
+                QMetaObject::invokeMethod(
+                    qApp,
+                    [&] {
+                        boxes.WhenFree([&] {
+                            boxes.ShowMessage(&frame, QStringLiteral("Failed to write"),
+                                              QStringLiteral("Kiro"), EBoxIcon::Error);
+                        });
+                    },
+                    Qt::QueuedConnection);
+            });
+            boxes.ShowMessage(nullptr, QStringLiteral("Operation aborted"), QStringLiteral("Kiro"),
+                              EBoxIcon::Information);
+        });
+        QVERIFY(WaitFor([&] { return prompts.Prompts().size() == 3; }));
+        worker.join();
+        QCOMPARE(prompts.Summary(), (QStringList{QStringLiteral("Kiro|Operation aborted"),
+                                                 QStringLiteral("Tarvo|Error: HID write"),
+                                                 QStringLiteral("Kiro|Failed to write")}));
+        for (const test::CPrompt& prompt : prompts.Prompts()) {
+            QCOMPARE(prompt.othersOpen, 0);
+            QCOMPARE(prompt.window, &frame);
+        }
     }
 
     void postedMessagesArriveInOrderOnTheUiThreadLater()

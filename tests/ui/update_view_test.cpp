@@ -175,6 +175,38 @@ private slots:
         QCOMPARE(device.UpdateEndCount(), 1);
     }
 
+    // The main form shows the version just written, whether the device stays on the bus after
+    // the update-end command or restarts, leaving it a while; it is never read while away.
+    void systemUpdateShowsTheNewVersion_data()
+    {
+        QTest::addColumn<int>("awayMs");
+        QTest::newRow("stays") << 0;
+        QTest::newRow("leaves and comes back") << 1500;
+    }
+
+    void systemUpdateShowsTheNewVersion()
+    {
+        QFETCH(int, awayMs);
+        CDesktopFixture fixture;
+        emu::EmulatedDevice& device = fixture.Attach();
+        device.SetAwayAfterUpdateEnd(std::chrono::milliseconds(awayMs));
+        QVERIFY(StartUpdate(fixture, "startSystemButton"));
+        QWidget* main = fixture.App().m_pMainView;
+        auto& version = Get<QLabel>(main, "deviceVersion");
+        auto& picture = Get<QLabel>(main, "connectionPicture");
+        QVERIFY(WaitFor([&] { return main->isVisible(); }, LONG_WAIT_MS));
+        bool sawItAway = false;
+        QVERIFY(WaitFor([&] {
+            sawItAway = sawItAway || picture.accessibleName() == QStringLiteral("Disconnected");
+            return version.text() == QStringLiteral("2.10");
+        }));
+        QCOMPARE(sawItAway, awayMs > 0);
+        QCOMPARE(version.accessibleDescription(), QString());  // the newest: not pink any more
+        QCOMPARE(fixture.Prompts().Summary(), QStringList{QStringLiteral("Info|Complete")});
+        QVERIFY(Get<QAbstractButton>(main, "startSystemButton").isEnabled());
+        QVERIFY(!fixture.FrameClosed());
+    }
+
     void cancelDuringTheDownloadLeavesTheDeviceAlone()
     {
         emu::ServiceOptions options = ui::test::SmallPackages();
@@ -199,11 +231,14 @@ private slots:
         QVERIFY(!fixture.FrameClosed());
     }
 
+    // Each box is held open a while, as the golfer reads it: the next comes only once it is
+    // closed, and every one stands over the frame.
     void cancelDuringTheWriteEndsTheProgram()
     {
         CDesktopFixture fixture;
         fixture.Attach().SetFaults(SlowDevice());
         QVERIFY(StartUpdate(fixture, "startCourseButton"));
+        fixture.Prompts().HoldEachBox(300);
         auto& bar = Get<QProgressBar>(Update(fixture), "writeBar");
         QVERIFY(WaitFor([&] { return bar.value() > 0; }, LONG_WAIT_MS));
         Get<QAbstractButton>(Update(fixture), "cancelButton").click();
@@ -214,6 +249,25 @@ private slots:
                               QStringLiteral("Kiro|Failed to write")}));
         QCOMPARE(fixture.Prompts().Prompts()[0].icon, EBoxIcon::Information);
         QCOMPARE(fixture.Prompts().Prompts()[2].icon, EBoxIcon::Error);
+        for (const ui::test::CPrompt& prompt : fixture.Prompts().Prompts()) {
+            QCOMPARE(prompt.othersOpen, 0);
+            QCOMPARE(prompt.window, fixture.App().Frame());
+        }
+    }
+
+    // Exit during the write ends the program at once, with no box and no wait for the device.
+    void exitDuringTheWriteClosesWithoutABox()
+    {
+        CDesktopFixture fixture;
+        fixture.Attach().SetFaults(SlowDevice());
+        QVERIFY(StartUpdate(fixture, "startCourseButton"));
+        auto& bar = Get<QProgressBar>(Update(fixture), "writeBar");
+        QVERIFY(WaitFor([&] { return bar.value() > 0; }, LONG_WAIT_MS));
+        Get<QAbstractButton>(Update(fixture), "exitButton").click();
+        QVERIFY(WaitFor([&] { return fixture.FrameClosed(); }));
+        QCOMPARE(fixture.Prompts().Summary(), QStringList{});
+        // The write still runs; a cancel lets it end before the fixture goes.
+        Get<QAbstractButton>(Update(fixture), "cancelButton").click();
     }
 
     // Entries that give no block: the Cancel button must still end the write at once, not
@@ -283,7 +337,7 @@ private slots:
         QCOMPARE(Get<QLabel>(Update(fixture), "remainingTime").text(), shown);
     }
 
-    void aSecondShowResetsTheBarsButKeepsTheEstimate()
+    void aSecondShowResetsTheBarsAndTheEstimate()
     {
         CDesktopFixture fixture;
         QVERIFY(fixture.Start());
@@ -298,8 +352,7 @@ private slots:
         QCOMPARE(Get<QProgressBar>(Update(fixture), "downloadBar").value(), 0);
         QCOMPARE(Get<QProgressBar>(Update(fixture), "writeBar").value(), 0);
         QVERIFY(Get<QLabel>(Update(fixture), "notice").text().startsWith("Downloading data."));
-        QCOMPARE(Get<QLabel>(Update(fixture), "remainingTime").text(),
-                 QStringLiteral("Remaining time 4 minutes"));
+        QCOMPARE(Get<QLabel>(Update(fixture), "remainingTime").text(), QString());
         QCOMPARE(fixture.Requests("md=4"), 0);
         QVERIFY(!fixture.App().Workers().AnyRunning());
     }

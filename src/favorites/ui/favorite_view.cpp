@@ -1,7 +1,10 @@
 #include "favorites/ui/favorite_view.h"
 
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QTreeWidget>
+#include <algorithm>
+#include <array>
 
 #include "common/update_type.h"
 #include "favorites/catalog_threads.h"
@@ -45,6 +48,16 @@ CFavoriteView::CFavoriteView(const CFormLinks& links, int childId, QWidget* pare
     connect(m_pUi->updateButton, &QPushButton::clicked, this, &CFavoriteView::OnUpdate);
     connect(m_pUi->slotList, &QTreeWidget::itemDoubleClicked, this, &CFavoriteView::ChangeSlot);
     OnEnterKey(*m_pUi->slotList, [this] { ChangeSlot(); });
+}
+
+void CFavoriteView::keyPressEvent(QKeyEvent* event)
+{
+    // Escape is Cancel, as in a dialog; the selection dialog takes its own Escape.
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        OnCancel();
+        return;
+    }
+    CFormView::keyPressEvent(event);
 }
 
 CFavoriteView::~CFavoriteView() = default;
@@ -108,9 +121,21 @@ void CFavoriteView::SetStatus(int textId)
     m_pUi->status->setAccessibleName(status);
 }
 
+void CFavoriteView::SetLoading(bool loading)
+{
+    m_bLoading = loading;
+    // Visibly waiting, not silently ignoring the golfer.
+    m_pUi->cancelButton->setEnabled(!loading);
+    if (loading) {
+        m_pUi->updateButton->setEnabled(false);
+    } else {
+        RefreshUpdateButton();
+    }
+}
+
 void CFavoriteView::StartFavoriteRead()
 {
-    m_bLoading = true;
+    SetLoading(true);
     SetStatus(TEXT_LOADING_FAVORITES);
     CTarvoDoc& doc = Doc();
     Workers().StartPosting(this, [&doc] { return FavoriteReadThread(doc); });
@@ -131,25 +156,30 @@ void CFavoriteView::OnWorkerMessage(EPostedMessage message, int)
             StartCourseNames();
             break;
         case WM_CATALOG_DONE:
-            m_bLoading = false;
             SetStatus(TEXT_CHOOSE_SLOT);
             FillSlotList();
-            RefreshUpdateButton();
+            // No row is current yet, so the first Down lands on row 01 and shows it selected.
+            m_pUi->slotList->setCurrentItem(nullptr);
+            SetLoading(false);
             break;
         case WM_FAVORITES_READ_FAILED:
         case WM_CATALOG_FAILED:
-            OnLoadFailed();
+            OnLoadFailed(message == WM_CATALOG_FAILED);
             break;
         default:
             break;
     }
 }
 
-void CFavoriteView::OnLoadFailed()
+void CFavoriteView::OnLoadFailed(bool fromService)
 {
     // The form stays in its loading state: nothing is to be done with a table that did not
     // arrive, and the program is on its way out.
-    ShowBox(Text(TEXT_COMMUNICATION_FAILURE), CAPTION_KIRO, EBoxIcon::Error);
+    if (fromService) {
+        ShowServiceFailureBox(Text(TEXT_COMMUNICATION_FAILURE), CAPTION_KIRO);
+    } else {
+        ShowBox(Text(TEXT_COMMUNICATION_FAILURE), CAPTION_KIRO, EBoxIcon::Error);
+    }
     CloseApplication();
 }
 
@@ -216,7 +246,21 @@ void CFavoriteView::OnSlotChosen(int slot, int result)
         return;
     }
     Doc().SetSlotCourse(slot);
+    // The golfer's place stays: the edited slot selected, no column narrower than before.
+    QTreeWidget& list = *m_pUi->slotList;
+    std::array<int, COLUMN_GCID + 1> widths{};
+    for (int column = COLUMN_SLOT; column <= COLUMN_GCID; ++column) {
+        widths[static_cast<std::size_t>(column)] = list.columnWidth(column);
+    }
     FillSlotList();
+    for (int column = COLUMN_SLOT; column < COLUMN_GCID; ++column) {
+        list.setColumnWidth(
+            column, std::max(list.columnWidth(column), widths[static_cast<std::size_t>(column)]));
+    }
+    if (QTreeWidgetItem* row = list.topLevelItem(slot - FIRST_FAVORITE_SLOT)) {
+        list.setCurrentItem(row);
+        list.scrollToItem(row);
+    }
     RefreshUpdateButton();
 }
 

@@ -30,15 +30,17 @@ public:
 
 protected:
     void OnShowForm() override;
+    void keyPressEvent(QKeyEvent* event) override;
     void OnWorkerMessage(EPostedMessage message, int wParam) override;
 
 private:
     void StartFavoriteRead();
     void StartCourseNames();
-    void OnLoadFailed();
+    void OnLoadFailed(bool fromService);
     void FillSlotList();
     void RefreshUpdateButton();
     void SetStatus(int textId);
+    void SetLoading(bool loading);
 
     void ChangeSlot();
     void OnSlotChosen(int slot, int result);

@@ -11,6 +11,7 @@
 #include "service/tarvo_doc.h"
 #include "shell/text_ids.h"
 #include "shell/ui/qt_text.h"
+#include "shell/ui/service_failure.h"
 #include "shell/ui/svg_pixmap.h"
 #include "shell/ui/tarvo_app.h"
 #include "shell/ui/thread_bridge.h"
@@ -40,7 +41,7 @@ public:
     {
         CallOnUiThread([this, &text] {
             if (m_pDialog && !m_pDialog->m_bEnded) {
-                m_prompts.ShowAppMessage(ToQString(text));
+                m_prompts.ShowAppMessage(m_pDialog, ToQString(text));
             }
         });
     }
@@ -159,7 +160,7 @@ void CSelectGCDlg::OnListArrived()
             SelectEntry(0);
             break;
         case ECatalogStep::NoDataThenBack:
-            m_links.prompts.ShowAppMessage(m_links.app.Text(TEXT_NO_DATA));
+            m_links.prompts.ShowAppMessage(this, m_links.app.Text(TEXT_NO_DATA));
             Back();
             break;
         case ECatalogStep::GoBack:
@@ -171,8 +172,9 @@ void CSelectGCDlg::OnListArrived()
 
 void CSelectGCDlg::OnRequestFailed()
 {
-    m_links.prompts.ShowMessage(this, m_links.app.Text(TEXT_DOWNLOAD_FAILED),
-                                QString::fromLatin1(CAPTION_KIRO), EBoxIcon::Error);
+    m_links.prompts.ShowDetailedMessage(
+        this, m_links.app.Text(TEXT_DOWNLOAD_FAILED), QString::fromLatin1(CAPTION_KIRO),
+        EBoxIcon::Error, ServiceFailureDetails(m_links.app.Links().cause, m_links.app.Language()));
     m_links.app.CloseApplication();
     reject();
 }

@@ -39,11 +39,18 @@ CMarvaLogView::CMarvaLogView(const CFormLinks& links, int childId, QWidget* pare
 {
     m_pUi->setupUi(this);
     ShowBanner(m_pUi->banner);
+    m_pUi->notice->setFocusPolicy(Qt::TabFocus);
     connect(m_pUi->cancelButton, &QPushButton::clicked, this, &CMarvaLogView::OnCancel);
     connect(m_pUi->exitButton, &QPushButton::clicked, this, &CMarvaLogView::CloseApplication);
 }
 
 CMarvaLogView::~CMarvaLogView() = default;
+
+QWidget* CMarvaLogView::FirstFocus()
+{
+    // The notice says what runs; a screen reader reads it out, and a stray key does nothing.
+    return m_pUi->notice;
+}
 
 void CMarvaLogView::OnInitialUpdate()
 {
@@ -70,7 +77,8 @@ void CMarvaLogView::StartLogRead()
     Workers().StartPosting(this, [work = m_pWork, &devices, &alerts,
                                   progress = std::make_shared<CUiProgressSink>(m_pUi->readBar)] {
         const CLogReadJob job{devices, work->buffer};
-        return LogReadThread(job, work->cancel, *progress, alerts);
+        const EPostedMessage outcome = LogReadThread(job, work->cancel, *progress, alerts);
+        return outcome == WM_NONE ? WM_LOG_READ_FAILED : outcome;
     });
 }
 
@@ -80,6 +88,9 @@ void CMarvaLogView::OnWorkerMessage(EPostedMessage message, int)
         SaveLogFile();
     } else if (message == WM_LOG_READ_CANCELLED) {
         ShowBox(Text(TEXT_ABORTED), CAPTION_KIRO, EBoxIcon::Information);
+        App().SwitchView(VIEW_MAIN);
+    } else if (message == WM_LOG_READ_FAILED) {
+        // The read's own box has been closed already.
         App().SwitchView(VIEW_MAIN);
     }
 }

@@ -23,6 +23,7 @@ public:
     ~CMarvaLogView() override;
 
     void OnInitialUpdate() override;
+    QWidget* FirstFocus() override;
 
 protected:
     void OnShowForm() override;

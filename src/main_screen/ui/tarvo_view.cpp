@@ -4,6 +4,7 @@
 #include "doctor/access_hint.h"
 #include "main_screen/main_screen_rules.h"
 #include "service/tarvo_doc.h"
+#include "shell/own_texts.h"
 #include "shell/text_ids.h"
 #include "shell/ui/lang_dlg.h"
 #include "shell/ui/qt_text.h"
@@ -61,17 +62,22 @@ void CTarvoView::OnInitialUpdate()
                                     : QStringLiteral(":/images/connected.svg");
     m_strDisconnectedBitmap = japanese ? QStringLiteral(":/images/disconnected_ja.svg")
                                        : QStringLiteral(":/images/disconnected.svg");
-    m_strConnectedName = japanese ? QStringLiteral("接続") : QStringLiteral("Connected");
-    m_strDisconnectedName = japanese ? QStringLiteral("未接続") : QStringLiteral("Disconnected");
+    m_strConnectedName = ToQString(OwnText(EOwnText::CONNECTED, App().Language()));
+    m_strDisconnectedName = ToQString(OwnText(EOwnText::DISCONNECTED, App().Language()));
     ShowConnectionPicture(false);
     m_pUi->toolVersion->setText(QStringLiteral("PC Tool Ver.\n") +
                                 ToQString(Doc().m_strToolVersion));
+    // A start-up box stands over the frame, not at the corner of the screen.
+    App().ShowFrame();
     if (!CheckToolVersion()) {
         return;
     }
     m_pUi->latestVersion->setText(ToQString(Doc().m_strLatestSystemVersion));
     PaintDeviceVersion();
-    LoadAreaList();
+    if (LoadAreaList()) {
+        m_bStarted = true;
+        OnShowForm();  // the frame is on the screen already
+    }
 }
 
 void CTarvoView::SetTexts()
@@ -109,6 +115,8 @@ void CTarvoView::SetTexts()
     m_pUi->favoritesExtra->setVisible(!m_pUi->favoritesExtra->text().isEmpty());
     m_pUi->japaneseOnly->setText(QStringLiteral("(Japanese only)"));
     m_pUi->areaChoice->setAccessibleName(Text(TEXT_AREA));
+    // The label names the box it stands by, for a screen reader and for its mnemonic.
+    m_pUi->areaLabel->setBuddy(m_pUi->areaChoice);
     // Each Start button says what it starts, for a screen reader that reads it alone.
     m_pUi->startCourseButton->setAccessibleName(Text(TEXT_COURSE_UPDATE) + QLatin1Char(' ') +
                                                 Text(TEXT_START));
@@ -123,13 +131,14 @@ void CTarvoView::SetTexts()
 bool CTarvoView::CheckToolVersion()
 {
     if (Doc().CheckToolVersion() < 0) {
-        ShowBox(Text(TEXT_SERVER_ERROR), CAPTION_ERROR, EBoxIcon::Error);
+        ShowServiceFailureBox(Text(TEXT_SERVER_ERROR), CAPTION_ERROR);
         CloseApplication();
         return false;
     }
     if (IsToolOutdated(Doc().m_strLatestToolVersion, Doc().m_strToolVersion)) {
         ShowBox(Text(TEXT_NEW_VERSION), CAPTION_INFO, EBoxIcon::Information);
-        Prompts().OpenWebPage(ToQString(CTarvoDoc::GetToolDownloadUrl(Doc().Links().settings)));
+        // Without a browser the golfer still learns where the new version is, before the end.
+        OpenPage(ToQString(CTarvoDoc::GetToolDownloadUrl(Doc().Links().settings)));
         CloseApplication();
         return false;
     }
@@ -139,7 +148,7 @@ bool CTarvoView::CheckToolVersion()
 bool CTarvoView::LoadAreaList()
 {
     if (Doc().LoadAreaList(App().Language()) < 0) {
-        ShowBox(Text(TEXT_SERVER_ERROR), CAPTION_ERROR, EBoxIcon::Error);
+        ShowServiceFailureBox(Text(TEXT_SERVER_ERROR), CAPTION_ERROR);
         CloseApplication();
         return false;
     }
@@ -153,7 +162,11 @@ bool CTarvoView::LoadAreaList()
 
 void CTarvoView::OnShowForm()
 {
-    m_pollTimer.start(0);
+    // The frame is shown during start-up, for its boxes to stand over; the poll waits for the
+    // start-up to end well.
+    if (m_bStarted) {
+        m_pollTimer.start(0);
+    }
 }
 
 void CTarvoView::OnHideForm()
@@ -165,6 +178,11 @@ void CTarvoView::OnPollTick()
 {
     // Stopped first and set again last, so no tick begins while this one shows a box.
     m_pollTimer.stop();
+    if (App().Boxes().IsBusy()) {
+        // Another box is open (a page that could not be opened): the golfer reads it first.
+        m_pollTimer.start(POLL_INTERVAL_MS);
+        return;
+    }
     switch (DevicePollState(App().m_hidDevices.FindDevices())) {
         case EDevicePollState::OneDevice:
             if (g_bConnected == 0) {
@@ -243,12 +261,16 @@ void CTarvoView::SetCommandsEnabled(bool enabled)
 void CTarvoView::PaintDeviceVersion()
 {
     // Pink marks a device whose system data is not the newest, whatever the static shows.
+    const bool outdated =
+        IsSystemDataOutdated(Doc().m_strDeviceVersion, Doc().m_strLatestSystemVersion);
     QPalette colours = m_pUi->deviceVersion->palette();
-    colours.setColor(QPalette::Window,
-                     IsSystemDataOutdated(Doc().m_strDeviceVersion, Doc().m_strLatestSystemVersion)
-                         ? PINK
-                         : QColor(Qt::white));
+    colours.setColor(QPalette::Window, outdated ? PINK : QColor(Qt::white));
     m_pUi->deviceVersion->setPalette(colours);
+    // What the colour shows is said too, for a golfer who does not see it.
+    const QString said =
+        outdated ? ToQString(OwnText(EOwnText::NOT_NEWEST_SYSTEM, App().Language())) : QString();
+    m_pUi->deviceVersion->setToolTip(said);
+    m_pUi->deviceVersion->setAccessibleDescription(said);
 }
 
 void CTarvoView::OnStartCourseUpdate()
@@ -276,14 +298,12 @@ void CTarvoView::OnLocationLog()
 
 void CTarvoView::OnWebSite()
 {
-    Prompts().OpenWebPage(
-        ToQString(CTarvoDoc::GetWebSiteUrl(App().Language(), Doc().Links().settings)));
+    OpenPage(ToQString(CTarvoDoc::GetWebSiteUrl(App().Language(), Doc().Links().settings)));
 }
 
 void CTarvoView::OnLogPage()
 {
-    Prompts().OpenWebPage(
-        ToQString(CTarvoDoc::GetLogPageUrl(App().Language(), Doc().Links().settings)));
+    OpenPage(ToQString(CTarvoDoc::GetLogPageUrl(App().Language(), Doc().Links().settings)));
 }
 
 }  // namespace kiro::ui

@@ -55,6 +55,7 @@ private:
 
     std::unique_ptr<Ui::CTarvoView> m_pUi;
     QTimer m_pollTimer;  // timer 1
+    bool m_bStarted = false;  // start-up went through: the poll may run
     QString m_strConnectedBitmap;
     QString m_strDisconnectedBitmap;
     QString m_strConnectedName;

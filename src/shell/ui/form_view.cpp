@@ -1,8 +1,13 @@
 #include "shell/ui/form_view.h"
 
 #include <QLabel>
+#include <QPointer>
+#include <QPushButton>
 #include <QShowEvent>
 
+#include "shell/own_texts.h"
+#include "shell/ui/qt_text.h"
+#include "shell/ui/service_failure.h"
 #include "shell/ui/svg_pixmap.h"
 #include "shell/ui/tarvo_app.h"
 #include "shell/ui/thread_bridge.h"
@@ -22,6 +27,13 @@ CFormView::CFormView(const CFormLinks& links, int childId, QWidget* parent)
 
 void CFormView::OnWorkerMessage(EPostedMessage, int) {}
 
+void CFormView::PressButtonsOnEnter()
+{
+    for (QPushButton* button : findChildren<QPushButton*>()) {
+        button->setAutoDefault(true);
+    }
+}
+
 QString CFormView::Text(int id) const
 {
     return App().Text(id);
@@ -30,6 +42,21 @@ QString CFormView::Text(int id) const
 void CFormView::ShowBox(const QString& text, const char* caption, EBoxIcon icon)
 {
     Prompts().ShowMessage(this, text, QString::fromLatin1(caption), icon);
+}
+
+void CFormView::ShowServiceFailureBox(const QString& text, const char* caption)
+{
+    Prompts().ShowDetailedMessage(this, text, QString::fromLatin1(caption), EBoxIcon::Error,
+                                  ServiceFailureDetails(App().Links().cause, App().Language()));
+}
+
+void CFormView::OpenPage(const QString& url)
+{
+    if (!Prompts().OpenWebPage(url)) {
+        ShowBox(ToQString(OwnText(EOwnText::PAGE_NOT_OPENED, App().Language())) +
+                    QStringLiteral("\n\n") + url,
+                CAPTION_ERROR, EBoxIcon::Error);
+    }
 }
 
 void CFormView::ShowBanner(QLabel* banner) const
@@ -81,7 +108,14 @@ bool CFormView::event(QEvent* event)
 {
     if (event->type() == CWorkerMessageEvent::EventType()) {
         const auto* message = static_cast<CWorkerMessageEvent*>(event);
-        OnWorkerMessage(message->Message(), message->WParam());
+        // An outcome that arrives while a box is open waits for it, or its own box would
+        // cover the one the golfer is reading.
+        App().Boxes().WhenFree([form = QPointer<CFormView>(this), id = message->Message(),
+                                wParam = message->WParam()] {
+            if (form) {
+                form->OnWorkerMessage(id, wParam);
+            }
+        });
         return true;
     }
     return QWidget::event(event);

@@ -46,6 +46,10 @@ public:
     // stray key neither starts nor cancels anything; forms with a choice to make start on it.
     virtual QWidget* FirstFocus() { return this; }
 
+    // Enter and Return press the focused button, as Space does: outside a dialog a button
+    // takes them only when told so.
+    void PressButtonsOnEnter();
+
 protected:
     // Being shown by the switch starts the form's work; being hidden stops it. Showing and
     // hiding that only follows the frame being minimised or restored does neither.
@@ -62,6 +66,10 @@ protected:
     QString Text(int id) const;
     // A box owned by this form, with an OK button.
     void ShowBox(const QString& text, const char* caption, EBoxIcon icon);
+    // The same after a failed exchange with the service, with its cause and what to run.
+    void ShowServiceFailureBox(const QString& text, const char* caption);
+    // Opens the page; without a browser a box gives its address to copy.
+    void OpenPage(const QString& url);
     // The header picture that every form carries.
     void ShowBanner(QLabel* banner) const;
     // Queues the close of the program; it takes effect in the event loop.

@@ -44,12 +44,13 @@ std::unique_ptr<kiro::CSessionRecording> StartRecording(bool& failed)
     return recording;
 }
 
-std::unique_ptr<kiro::IHttpClient> MakeHttpClient(kiro::CSessionRecording* recording)
+std::unique_ptr<kiro::IHttpClient> MakeHttpClient(kiro::CSessionRecording* recording,
+                                                  kiro::IHttpObserver& observer)
 {
     if (recording != nullptr) {
-        return recording->MakeHttpClient({}, nullptr);
+        return recording->MakeHttpClient({}, &observer);
     }
-    return std::make_unique<kiro::CCurlHttpClient>();
+    return std::make_unique<kiro::CCurlHttpClient>(kiro::CHttpTimeouts{}, &observer);
 }
 
 }  // namespace
@@ -76,11 +77,12 @@ int main(int argc, char* argv[])
         if (recording) {
             transport = recording->Wrap(std::move(transport));
         }
-        const std::unique_ptr<kiro::IHttpClient> http = MakeHttpClient(recording.get());
+        kiro::CServiceCause cause;  // how the last exchange went, for the boxes that fail
+        const std::unique_ptr<kiro::IHttpClient> http = MakeHttpClient(recording.get(), cause);
         kiro::CSteadyClock clock;
         kiro::CLogindInhibitor sleep;
         kiro::ui::CQtPromptService prompts;
-        kiro::ui::CTarvoApp app({*transport, *http, settings, prompts, clock, sleep});
+        kiro::ui::CTarvoApp app({*transport, *http, settings, prompts, clock, sleep, cause});
         exitCode = app.Run();
     }
     if (std::string error; recording && !recording->Finish(exitCode, error)) {

@@ -22,11 +22,15 @@ QMessageBox::Icon BoxIcon(EBoxIcon icon)
     return QMessageBox::NoIcon;
 }
 
-void RunBox(QWidget* owner, const QString& text, const QString& caption, EBoxIcon icon)
+void RunBox(QWidget* owner, const QString& text, const QString& caption, EBoxIcon icon,
+            const QString& details = {})
 {
     QMessageBox box(BoxIcon(icon), caption, text, QMessageBox::Ok, owner);
     // Texts may carry names from the service or the device: never read them as markup.
     box.setTextFormat(Qt::PlainText);
+    // An address or a cause in a box is there to be copied.
+    box.setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    box.setDetailedText(details);
     box.exec();
 }
 
@@ -38,9 +42,16 @@ void CQtPromptService::ShowMessage(QWidget* owner, const QString& text, const QS
     RunBox(owner, text, caption, icon);
 }
 
-void CQtPromptService::ShowAppMessage(const QString& text)
+void CQtPromptService::ShowDetailedMessage(QWidget* owner, const QString& text,
+                                           const QString& caption, EBoxIcon icon,
+                                           const QString& details)
 {
-    RunBox(nullptr, text, QString::fromLatin1(APP_TITLE), EBoxIcon::None);
+    RunBox(owner, text, caption, icon, details);
+}
+
+void CQtPromptService::ShowAppMessage(QWidget* owner, const QString& text)
+{
+    RunBox(owner, text, QString::fromLatin1(APP_TITLE), EBoxIcon::None);
 }
 
 std::optional<QString> CQtPromptService::AskSaveFileName(QWidget* owner,
@@ -61,9 +72,9 @@ std::optional<QString> CQtPromptService::AskSaveFileName(QWidget* owner,
     return dialog.selectedFiles().constFirst();
 }
 
-void CQtPromptService::OpenWebPage(const QString& url)
+bool CQtPromptService::OpenWebPage(const QString& url)
 {
-    QDesktopServices::openUrl(QUrl(url));
+    return QDesktopServices::openUrl(QUrl(url));
 }
 
 }  // namespace kiro::ui

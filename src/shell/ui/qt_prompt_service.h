@@ -9,10 +9,12 @@ class CQtPromptService final : public IPromptService {
 public:
     void ShowMessage(QWidget* owner, const QString& text, const QString& caption,
                      EBoxIcon icon) override;
-    void ShowAppMessage(const QString& text) override;
+    void ShowDetailedMessage(QWidget* owner, const QString& text, const QString& caption,
+                             EBoxIcon icon, const QString& details) override;
+    void ShowAppMessage(QWidget* owner, const QString& text) override;
     std::optional<QString> AskSaveFileName(QWidget* owner,
                                            const CSaveFileRequest& request) override;
-    void OpenWebPage(const QString& url) override;
+    bool OpenWebPage(const QString& url) override;
 };
 
 }  // namespace kiro::ui

@@ -31,6 +31,7 @@ View* CreateHiddenView(const CFormLinks& links, CMainFrame& frame, const char* n
     auto* view = new View(links, id, &frame);
     view->setObjectName(QString::fromLatin1(name));
     view->hide();
+    view->PressButtonsOnEnter();
     frame.AddView(view);
     view->OnInitialUpdate();
     return view;
@@ -39,7 +40,7 @@ View* CreateHiddenView(const CFormLinks& links, CMainFrame& frame, const char* n
 }  // namespace
 
 CTarvoApp::CTarvoApp(const CTarvoAppLinks& links)
-    : m_hidDevices(links.transport), m_links(links), m_alerts(links.prompts)
+    : m_hidDevices(links.transport), m_links(links), m_boxes(links.prompts), m_alerts(m_boxes)
 {
     InitResources();
 }
@@ -56,9 +57,11 @@ bool CTarvoApp::InitInstance()
     m_pDoc = std::make_unique<CTarvoDoc>(
         CDocLinks{m_hidDevices, m_alerts, m_links.http, m_links.settings, m_texts.m_nLanguage});
     m_pFrame = std::make_unique<CMainFrame>();
-    const CFormLinks forms{*this, *m_pDoc, m_links.prompts, m_workers};
+    m_boxes.SetFrame(m_pFrame.get());
+    const CFormLinks forms{*this, *m_pDoc, m_boxes, m_workers};
 
     m_pMainView = new CTarvoView(forms, AFX_IDW_PANE_FIRST, m_pFrame.get());
+    m_pMainView->PressButtonsOnEnter();
     m_pFrame->AddView(m_pMainView);
     m_pFrame->SetActiveView(m_pMainView);
     // Chooses the language, so the forms below take their texts in it. A failed start-up
@@ -70,10 +73,15 @@ bool CTarvoApp::InitInstance()
     m_pFavoriteView =
         CreateHiddenView<CFavoriteView>(forms, *m_pFrame, "Favorite", FAVORITE_VIEW_ID);
 
+    ShowFrame();
+    return true;
+}
+
+void CTarvoApp::ShowFrame()
+{
     m_pFrame->RecalcLayout();
     m_pFrame->adjustSize();
     m_pFrame->show();
-    return true;
 }
 
 int CTarvoApp::Run()

@@ -7,9 +7,11 @@
 #include "common/settings.h"
 #include "common/sleep_inhibitor.h"
 #include "device/hid_device_list.h"
+#include "doctor/service_cause.h"
 #include "service/http_exchange.h"
 #include "service/tarvo_doc.h"
 #include "shell/text_table.h"
+#include "shell/ui/box_queue.h"
 #include "shell/ui/main_frame.h"
 #include "shell/ui/prompt_service.h"
 #include "shell/ui/thread_bridge.h"
@@ -30,7 +32,8 @@ struct CTarvoAppLinks {
     const CSettings& settings;
     IPromptService& prompts;
     IClock& clock;
-    ISleepInhibitor& sleep;  // held while a write to the device runs
+    ISleepInhibitor& sleep;      // held while a write to the device runs
+    const CServiceCause& cause;  // how the last exchange with the service went
 };
 
 // Form types of SwitchView; any other value shows the main form.
@@ -56,6 +59,8 @@ public:
 
     // Shows the form of the type and hides the visible one, which is returned.
     CFormView* SwitchView(int type);
+    // Shows the frame at its natural size, so that boxes have it to stand over.
+    void ShowFrame();
     // Queues the close of the frame; the program ends once the event loop takes it.
     void CloseApplication();
 
@@ -74,6 +79,7 @@ public:
     CMainFrame* Frame() const { return m_pFrame.get(); }
     const CTarvoAppLinks& Links() const { return m_links; }
     IAlertSink& Alerts() { return m_alerts; }
+    CBoxQueue& Boxes() { return m_boxes; }
     CWorkerThreads& Workers() { return m_workers; }
 
     CTarvoView* m_pMainView = nullptr;
@@ -85,6 +91,7 @@ public:
 private:
     CTextTable m_texts;  // holds the run's language index
     CTarvoAppLinks m_links;
+    CBoxQueue m_boxes;  // every box of the forms and the workers, one at a time
     CUiAlertSink m_alerts;
     CWorkerThreads m_workers;
     std::unique_ptr<CTarvoDoc> m_pDoc;

@@ -36,7 +36,21 @@ void CUiProgressSink::SetProgress(int position)
 
 void CUiAlertSink::ShowAlert(const WideText& text)
 {
-    CallOnUiThread([this, &text] { m_prompts.ShowAppMessage(ToQString(text)); });
+    const QString shown = ToQString(text);
+    if (QThread::currentThread() == QCoreApplication::instance()->thread()) {
+        m_boxes.ShowAppMessage(nullptr, shown);
+        return;
+    }
+    // The worker waits, not the UI thread: a box the UI opens in between sends it back to wait.
+    for (bool done = false; !done;) {
+        m_boxes.WaitUntilClosed();
+        CallOnUiThread([this, &shown, &done] {
+            if (!m_boxes.IsBusy()) {
+                m_boxes.ShowAppMessage(nullptr, shown);
+                done = true;
+            }
+        });
+    }
 }
 
 void CUiPostedMessageSink::Post(EPostedMessage message, int wParam)

@@ -9,6 +9,7 @@
 #include "common/posted_message_sink.h"
 #include "common/posted_messages.h"
 #include "common/progress_sink.h"
+#include "shell/ui/box_queue.h"
 #include "shell/ui/prompt_service.h"
 
 namespace kiro::ui {
@@ -45,14 +46,15 @@ private:
     QPointer<QProgressBar> m_pBar;
 };
 
-// Shows a worker's fixed text in the application-title box and waits until it is closed.
+// Shows a worker's fixed text in the application-title box over the frame and waits until
+// it is closed. A box already open is closed first, so the two are never seen together.
 class CUiAlertSink final : public IAlertSink {
 public:
-    explicit CUiAlertSink(IPromptService& prompts) : m_prompts(prompts) {}
+    explicit CUiAlertSink(CBoxQueue& boxes) : m_boxes(boxes) {}
     void ShowAlert(const WideText& text) override;
 
 private:
-    IPromptService& m_prompts;
+    CBoxQueue& m_boxes;
 };
 
 // Queues a worker's message to its form without waiting. A form destroyed before the

@@ -22,11 +22,18 @@ CUpdateView::CUpdateView(const CFormLinks& links, int childId, QWidget* parent)
 {
     m_pUi->setupUi(this);
     ShowBanner(m_pUi->banner);
+    m_pUi->notice->setFocusPolicy(Qt::TabFocus);
     connect(m_pUi->cancelButton, &QPushButton::clicked, this, &CUpdateView::OnCancel);
     connect(m_pUi->exitButton, &QPushButton::clicked, this, &CUpdateView::CloseApplication);
 }
 
 CUpdateView::~CUpdateView() = default;
+
+QWidget* CUpdateView::FirstFocus()
+{
+    // The notice says what runs; a screen reader reads it out, and a stray key does nothing.
+    return m_pUi->notice;
+}
 
 void CUpdateView::OnInitialUpdate()
 {
@@ -51,6 +58,8 @@ void CUpdateView::PushTexts()
 void CUpdateView::OnShowForm()
 {
     m_pWork->cancel.store(0, std::memory_order_release);
+    // The last estimate belongs to the update before; this one has none yet.
+    m_strRemainingTime.clear();
     StartPackageDownload();
 }
 
@@ -118,17 +127,16 @@ void CUpdateView::OnWorkerMessage(EPostedMessage message, int wParam)
             App().SwitchView(VIEW_MAIN);
             break;
         case WM_DOWNLOAD_FAILED:
-            ShowBox(Text(TEXT_DOWNLOAD_FAILED), CAPTION_KIRO, EBoxIcon::Error);
+            ShowServiceFailureBox(Text(TEXT_DOWNLOAD_FAILED), CAPTION_KIRO);
             CloseApplication();
             break;
         case WM_WRITE_DONE:
             ShowBox(Text(TEXT_COMPLETE), CAPTION_INFO, EBoxIcon::Information);
-            // The device's course-data date has changed: the main form reads it again, or a
-            // second update would ask for the package just written. After system data the
-            // device starts its new system and is found afresh anyway.
-            if (Doc().m_nUpdateType != UPDATE_TYPE_SYSTEM) {
-                g_bConnected = 0;
-            }
+            // What the device holds has changed: the main form reads it again, or it would
+            // show the old version and a second update would ask for the package just
+            // written. A device that restarts after system data is read once it is back; the
+            // poll sees no device while it is away.
+            g_bConnected = 0;
             App().SwitchView(VIEW_MAIN);
             break;
         case WM_WRITE_CANCELLED:

@@ -25,6 +25,7 @@ public:
     ~CUpdateView() override;
 
     void OnInitialUpdate() override;
+    QWidget* FirstFocus() override;
 
 protected:
     void OnShowForm() override;

@@ -1,10 +1,12 @@
 // The favourites form on the frame: its load from the emulated device and service, the slot
 // list and the update button, a slot changed through the selection dialog, Cancel and Update.
+#include <QApplication>
 #include <QHeaderView>
 #include <QScrollBar>
 #include <QTest>
 
 #include "common/update_type.h"
+#include "favorites/ui/report_list.h"
 #include "service/tarvo_doc.h"
 #include "shell/text_ids.h"
 #include "ui/favorites/favorites_fixture.h"
@@ -257,6 +259,51 @@ private slots:
         QCOMPARE(device.Favorites()[3].n, std::uint16_t{0});
     }
 
+    // After a choice the golfer is where they were: the slot selected, the columns in place.
+    void aChosenSlotKeepsTheGolfersPlace()
+    {
+        CFavoritesFixture fixture;
+        emu::EmulatedDevice& device = fixture.Attach();
+        ClearFavorites(device);
+        UseSinglePathCatalogue(fixture);
+        QVERIFY(fixture.StartConnected());
+        QVERIFY(fixture.OpenFavoritesLoaded());
+        QTreeWidget& list = fixture.SlotList();
+        QList<int> positions;
+        for (int column = 1; column < list.columnCount(); ++column) {
+            positions.append(list.header()->sectionViewportPosition(column));
+        }
+        ChooseFirstCourseFor(fixture, 6);
+        QCOMPARE(SelectedRow(list), 6);
+        QCOMPARE(list.indexOfTopLevelItem(list.currentItem()), 6);
+        for (int column = 1; column < list.columnCount(); ++column) {
+            QCOMPARE(list.header()->sectionViewportPosition(column), positions[column - 1]);
+        }
+    }
+
+    void escapeIsCancel()
+    {
+        CFavoritesFixture fixture;
+        QVERIFY(fixture.StartWithDevice());
+        QVERIFY(fixture.OpenFavoritesLoaded());
+        QTest::keyClick(&fixture.SlotList(), Qt::Key_Escape);
+        QVERIFY(fixture.App().m_pMainView->isVisible());
+    }
+
+    // Once the list is in, the first Down selects row 01, where the golfer expects to start.
+    void theFirstDownGoesToRowOne()
+    {
+        CFavoritesFixture fixture;
+        QVERIFY(fixture.StartWithDevice());
+        QVERIFY(fixture.OpenFavoritesLoaded());
+        QTreeWidget& list = fixture.SlotList();
+        QCOMPARE(QApplication::focusWidget(), &list);
+        QCOMPARE(SelectedRow(list), -1);
+        QTest::keyClick(&list, Qt::Key_Down);
+        QCOMPARE(SelectedRow(list), 0);
+        QCOMPARE(list.indexOfTopLevelItem(list.currentItem()), 0);
+    }
+
     void cancelledDialogLeavesTheRow()
     {
         CFavoritesFixture fixture;
@@ -296,7 +343,9 @@ private slots:
         QVERIFY(HoldAtNames(fixture));
         QCOMPARE(fixture.Status(), fixture.App().Text(TEXT_CHECKING_COURSES));
         QCOMPARE(fixture.Rows(), changedRows);
-        QVERIFY(fixture.UpdateButton().isEnabled());
+        // Its commands are visibly off while the load runs.
+        QVERIFY(!fixture.UpdateButton().isEnabled());
+        QVERIFY(!fixture.CancelButton().isEnabled());
         ReleaseNames(fixture);
         QVERIFY(fixture.WaitLoaded());
         QCOMPARE(fixture.Rows(), deviceRows);
@@ -311,6 +360,8 @@ private slots:
         QTest::mouseClick(&fixture.CancelButton(), Qt::LeftButton);
         QVERIFY(HoldAtNames(fixture));
         const CSlotRow firstRow = fixture.Rows().front();
+        QVERIFY(!fixture.UpdateButton().isEnabled());
+        QVERIFY(!fixture.CancelButton().isEnabled());
 
         fixture.DoubleClickRow(fixture.SlotList(), 0);
         QTest::keyClick(&fixture.SlotList(), Qt::Key_Return);
@@ -324,6 +375,7 @@ private slots:
         ReleaseNames(fixture);
         QVERIFY(fixture.WaitLoaded());
         QCOMPARE(fixture.Rows().front(), firstRow);
+        QVERIFY(fixture.CancelButton().isEnabled());
         QTest::mouseClick(&fixture.CancelButton(), Qt::LeftButton);
         QVERIFY(fixture.App().m_pMainView->isVisible());
     }

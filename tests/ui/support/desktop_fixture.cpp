@@ -69,7 +69,8 @@ void AnswerLanguageDialog(std::vector<int> picks, bool escape,
 }
 
 CDesktopFixture::CDesktopFixture(emu::ServiceOptions options)
-    : m_service(options), m_http(CHttpTimeouts{std::chrono::seconds(5), std::chrono::seconds(5)})
+    : m_service(options),
+      m_http(CHttpTimeouts{std::chrono::seconds(5), std::chrono::seconds(5)}, &m_cause)
 {
     m_service.Start(0);
     const std::string devices = (m_dir.path() + QStringLiteral("/devices")).toStdString();
@@ -131,7 +132,7 @@ bool CDesktopFixture::StartConnected(int language)
 bool CDesktopFixture::Launch()
 {
     m_pApp = std::make_unique<CTarvoApp>(
-        CTarvoAppLinks{*m_transport, *m_pHttp, m_settings, m_prompts, m_clock, m_sleep});
+        CTarvoAppLinks{*m_transport, *m_pHttp, m_settings, m_prompts, m_clock, m_sleep, m_cause});
     return m_pApp->InitInstance();
 }
 

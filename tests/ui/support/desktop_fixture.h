@@ -18,6 +18,7 @@
 #include "common/settings.h"
 #include "device/hid_transport.h"
 #include "device_socket_server.h"
+#include "doctor/service_cause.h"
 #include "emulated_device.h"
 #include "service/curl_http_client.h"
 #include "service_emulator.h"
@@ -102,6 +103,7 @@ private:
     std::map<std::string, std::unique_ptr<emu::EmulatedDevice>> m_devices;
     std::map<std::string, std::unique_ptr<emu::DeviceSocketServer>> m_servers;
     std::unique_ptr<IHidTransport> m_transport;
+    CServiceCause m_cause;  // before the client that tells it
     CCurlHttpClient m_http;
     IHttpClient* m_pHttp = &m_http;
     CSteadyClock m_clock;

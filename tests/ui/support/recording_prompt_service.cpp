@@ -1,5 +1,7 @@
 #include "ui/support/recording_prompt_service.h"
 
+#include <QEventLoop>
+#include <QTimer>
 #include <QWidget>
 
 namespace kiro::ui::test {
@@ -13,23 +15,45 @@ QString OwnerName(const QWidget* owner)
 
 }  // namespace
 
-void CRecordingPromptService::Record(CPrompt prompt)
+void CRecordingPromptService::Record(CPrompt prompt, const QWidget* owner)
 {
-    m_prompts.push_back(std::move(prompt));
+    if (owner != nullptr) {
+        prompt.window = owner->window();
+        prompt.windowShown = prompt.window->isVisible();
+    }
+    prompt.othersOpen = m_nOpen;
+    m_prompts.push_back(prompt);
     if (m_onPrompt) {
         m_onPrompt(m_prompts.back());
+    }
+    if (m_nHoldMs > 0 && prompt.kind != EPromptKind::WebPage) {
+        ++m_nOpen;
+        QEventLoop reading;
+        QTimer::singleShot(m_nHoldMs, &reading, &QEventLoop::quit);
+        reading.exec();
+        --m_nOpen;
     }
 }
 
 void CRecordingPromptService::ShowMessage(QWidget* owner, const QString& text,
                                           const QString& caption, EBoxIcon icon)
 {
-    Record({EPromptKind::Message, OwnerName(owner), caption, icon, text, {}});
+    Record({EPromptKind::Message, OwnerName(owner), caption, icon, text, {}}, owner);
 }
 
-void CRecordingPromptService::ShowAppMessage(const QString& text)
+void CRecordingPromptService::ShowDetailedMessage(QWidget* owner, const QString& text,
+                                                  const QString& caption, EBoxIcon icon,
+                                                  const QString& details)
 {
-    Record({EPromptKind::AppMessage, {}, QString::fromLatin1(APP_TITLE), EBoxIcon::None, text, {}});
+    CPrompt prompt{EPromptKind::Message, OwnerName(owner), caption, icon, text, {}};
+    prompt.details = details;
+    Record(std::move(prompt), owner);
+}
+
+void CRecordingPromptService::ShowAppMessage(QWidget* owner, const QString& text)
+{
+    Record({EPromptKind::AppMessage, {}, QString::fromLatin1(APP_TITLE), EBoxIcon::None, text, {}},
+           owner);
 }
 
 std::optional<QString> CRecordingPromptService::AskSaveFileName(QWidget* owner,
@@ -40,7 +64,8 @@ std::optional<QString> CRecordingPromptService::AskSaveFileName(QWidget* owner,
             {},
             EBoxIcon::None,
             request.proposedName,
-            request});
+            request},
+           owner);
     if (m_saveAnswers.empty()) {
         return std::nullopt;
     }
@@ -52,9 +77,10 @@ std::optional<QString> CRecordingPromptService::AskSaveFileName(QWidget* owner,
     return answer;
 }
 
-void CRecordingPromptService::OpenWebPage(const QString& url)
+bool CRecordingPromptService::OpenWebPage(const QString& url)
 {
-    Record({EPromptKind::WebPage, {}, {}, EBoxIcon::None, url, {}});
+    Record({EPromptKind::WebPage, {}, {}, EBoxIcon::None, url, {}}, nullptr);
+    return !m_bNoBrowser;
 }
 
 QStringList CRecordingPromptService::Summary() const

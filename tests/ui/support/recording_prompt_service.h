@@ -26,6 +26,10 @@ struct CPrompt {
     EBoxIcon icon = EBoxIcon::None;
     QString text;  // the box's text, the page's address or the proposed file name
     CSaveFileRequest request{};
+    QString details{};                // shown under the box's text on request
+    const QWidget* window = nullptr;  // the window the box stands over; none for a page
+    bool windowShown = false;         // whether that window was on the screen then
+    int othersOpen = 0;               // boxes already open when this one came up
 };
 
 // Stands in for the real boxes: records each one and returns at once. Save dialogs are
@@ -34,16 +38,24 @@ class CRecordingPromptService final : public IPromptService {
 public:
     void ShowMessage(QWidget* owner, const QString& text, const QString& caption,
                      EBoxIcon icon) override;
-    void ShowAppMessage(const QString& text) override;
+    void ShowDetailedMessage(QWidget* owner, const QString& text, const QString& caption,
+                             EBoxIcon icon, const QString& details) override;
+    void ShowAppMessage(QWidget* owner, const QString& text) override;
     std::optional<QString> AskSaveFileName(QWidget* owner,
                                            const CSaveFileRequest& request) override;
-    void OpenWebPage(const QString& url) override;
+    bool OpenWebPage(const QString& url) override;
+
+    // From now on no browser opens a page, as on a desktop without one.
+    void WithoutBrowser() { m_bNoBrowser = true; }
 
     // The next save dialog chooses this file; nullopt cancels it.
     void AnswerSaveDialog(const std::optional<QString>& file)
     {
         m_saveAnswers.push_back(file.value_or(QString()));
     }
+    // Each box then stays open this long, the event loop running meanwhile, as a person
+    // reading it would keep it.
+    void HoldEachBox(int milliseconds) { m_nHoldMs = milliseconds; }
     // Runs after each prompt is recorded, while the program waits for the box to close.
     void OnPrompt(std::function<void(const CPrompt&)> hook) { m_onPrompt = std::move(hook); }
 
@@ -54,11 +66,14 @@ public:
     void Clear() { m_prompts.clear(); }
 
 private:
-    void Record(CPrompt prompt);
+    void Record(CPrompt prompt, const QWidget* owner);
 
     std::vector<CPrompt> m_prompts;
     std::deque<QString> m_saveAnswers;  // an empty name cancels
     std::function<void(const CPrompt&)> m_onPrompt;
+    int m_nHoldMs = 0;
+    bool m_bNoBrowser = false;
+    int m_nOpen = 0;
 };
 
 }  // namespace kiro::ui::test
