@@ -4,12 +4,13 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <thread>
 
 #include "common/settings.h"
 #include "device/block_protocol.h"
 #include "device/hid_device_list.h"
-#include "support/device_doc.h"
 #include "device_memory_map.h"
+#include "support/device_doc.h"
 #include "support/emulator_process.h"
 #include "support/temp_dir.h"
 
@@ -113,6 +114,35 @@ TEST_F(EmulatorProgramTest, MakesADeviceWithoutTheIdentityMarkWhenAsked)
         EXPECT_EQ(device.doc.m_strModel, u"STD");  // a block without the mark has no model
         EXPECT_EQ(device.doc.m_strDeviceVersion, u"2.05");
     }
+    EXPECT_EQ(emulator->Stop(), 0);
+}
+
+// With the option the device restarts after the update-end command: gone from the folder for
+// a while, then back.
+TEST_F(EmulatorProgramTest, LeavesTheBusAfterTheUpdateEndWhenAsked)
+{
+    auto emulator = Start({"--leave-after-update", "2"});
+    ASSERT_GE(m_devices.FindDevices(), 1);
+    if (m_devices.GetPath(0) != SocketPath()) {
+        GTEST_SKIP() << "a real device is attached";
+    }
+    {
+        CHidChannel channel(*m_transport);
+        ASSERT_TRUE(channel.Open(SocketPath()));
+        SendUpdateEnd(channel);
+    }
+    bool left = false;
+    for (int i = 0; i < 150 && !left; ++i) {
+        left = !std::filesystem::exists(SocketPath());
+        std::this_thread::sleep_for(10ms);
+    }
+    EXPECT_TRUE(left);
+    bool back = false;
+    for (int i = 0; i < 300 && !back; ++i) {
+        std::this_thread::sleep_for(100ms);
+        back = std::filesystem::exists(SocketPath()) && m_devices.FindDevices() >= 1;
+    }
+    EXPECT_TRUE(back);
     EXPECT_EQ(emulator->Stop(), 0);
 }
 
