@@ -319,6 +319,8 @@ private slots:
         QVERIFY(fixture.Start());
         QVERIFY(WaitConnected(fixture));
         QVERIFY(!Pink(fixture));
+        QCOMPARE(Get<QLabel>(fixture, "deviceVersion").accessibleDescription(), QString());
+        QCOMPARE(Get<QLabel>(fixture, "deviceVersion").toolTip(), QString());
     }
 
     // What the pink shows is said in the run's language; the picture is named in it too.
@@ -354,18 +356,6 @@ private slots:
         QCOMPARE(version.toolTip(), notNewest);
         QCOMPARE(PictureName(fixture), connected);
         QCOMPARE(Get<QLabel>(fixture, "areaLabel").buddy(), &Get<QComboBox>(fixture, "areaChoice"));
-    }
-
-    void newestSystemDataSaysNothing()
-    {
-        CDesktopFixture fixture;
-        emu::DeviceProfile profile;
-        profile.systemVersion = "2.10";
-        fixture.Attach(profile);
-        QVERIFY(fixture.Start());
-        QVERIFY(WaitConnected(fixture));
-        QCOMPARE(Get<QLabel>(fixture, "deviceVersion").accessibleDescription(), QString());
-        QCOMPARE(Get<QLabel>(fixture, "deviceVersion").toolTip(), QString());
     }
 
     // Enter and Return press the focused button, as Space does.

@@ -245,8 +245,19 @@ private slots:
         QVERIFY(fixture.StartConnected());
         QVERIFY(fixture.OpenFavoritesLoaded());
         QVERIFY(!fixture.UpdateButton().isEnabled());
+        QTreeWidget& list = fixture.SlotList();
+        QList<int> positions;
+        for (int column = 1; column < list.columnCount(); ++column) {
+            positions.append(list.header()->sectionViewportPosition(column));
+        }
 
         ChooseFirstCourseFor(fixture, 2);
+        // The golfer is where they were: the slot selected, the columns in place.
+        QCOMPARE(SelectedRow(list), 2);
+        QCOMPARE(list.indexOfTopLevelItem(list.currentItem()), 2);
+        for (int column = 1; column < list.columnCount(); ++column) {
+            QCOMPARE(list.header()->sectionViewportPosition(column), positions[column - 1]);
+        }
         const CTarvoDoc& doc = fixture.App().Doc();
         const emu::FavoriteRecord chosen{doc.m_nSelN, doc.m_nSelS, doc.m_nSelG, ""};
         QVERIFY(chosen.n != 0);
@@ -257,28 +268,6 @@ private slots:
         QVERIFY(fixture.UpdateButton().isEnabled());
         // Nothing reaches the device until the update.
         QCOMPARE(device.Favorites()[3].n, std::uint16_t{0});
-    }
-
-    // After a choice the golfer is where they were: the slot selected, the columns in place.
-    void aChosenSlotKeepsTheGolfersPlace()
-    {
-        CFavoritesFixture fixture;
-        emu::EmulatedDevice& device = fixture.Attach();
-        ClearFavorites(device);
-        UseSinglePathCatalogue(fixture);
-        QVERIFY(fixture.StartConnected());
-        QVERIFY(fixture.OpenFavoritesLoaded());
-        QTreeWidget& list = fixture.SlotList();
-        QList<int> positions;
-        for (int column = 1; column < list.columnCount(); ++column) {
-            positions.append(list.header()->sectionViewportPosition(column));
-        }
-        ChooseFirstCourseFor(fixture, 6);
-        QCOMPARE(SelectedRow(list), 6);
-        QCOMPARE(list.indexOfTopLevelItem(list.currentItem()), 6);
-        for (int column = 1; column < list.columnCount(); ++column) {
-            QCOMPARE(list.header()->sectionViewportPosition(column), positions[column - 1]);
-        }
     }
 
     void escapeIsCancel()
