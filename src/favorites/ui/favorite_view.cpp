@@ -48,6 +48,7 @@ CFavoriteView::CFavoriteView(const CFormLinks& links, int childId, QWidget* pare
     connect(m_pUi->updateButton, &QPushButton::clicked, this, &CFavoriteView::OnUpdate);
     connect(m_pUi->slotList, &QTreeWidget::itemDoubleClicked, this, &CFavoriteView::ChangeSlot);
     OnEnterKey(*m_pUi->slotList, [this] { ChangeSlot(); });
+    SelectCurrentOnFirstArrow(*m_pUi->slotList);
 }
 
 void CFavoriteView::keyPressEvent(QKeyEvent* event)
@@ -158,8 +159,7 @@ void CFavoriteView::OnWorkerMessage(EPostedMessage message, int)
         case WM_CATALOG_DONE:
             SetStatus(TEXT_CHOOSE_SLOT);
             FillSlotList();
-            // No row is current yet, so the first Down lands on row 01 and shows it selected.
-            m_pUi->slotList->setCurrentItem(nullptr);
+            ShowFirstRowCurrent(*m_pUi->slotList);
             SetLoading(false);
             break;
         case WM_FAVORITES_READ_FAILED:

@@ -39,7 +39,43 @@ private:
     std::function<void()> m_action;
 };
 
+class CFirstArrowFilter final : public QObject {
+public:
+    explicit CFirstArrowFilter(QTreeWidget* list) : QObject(list), m_list(*list) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::KeyPress) {
+            const int key = static_cast<QKeyEvent*>(event)->key();
+            QTreeWidgetItem* const current = m_list.currentItem();
+            if ((key == Qt::Key_Down || key == Qt::Key_Up) && current != nullptr &&
+                m_list.selectedItems().isEmpty()) {
+                m_list.setCurrentItem(current);
+                return true;
+            }
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QTreeWidget& m_list;
+};
+
 }  // namespace
+
+void SelectCurrentOnFirstArrow(QTreeWidget& list)
+{
+    list.setAllColumnsShowFocus(true);
+    list.installEventFilter(new CFirstArrowFilter(&list));
+}
+
+void ShowFirstRowCurrent(QTreeWidget& list)
+{
+    if (QTreeWidgetItem* const first = list.topLevelItem(0)) {
+        list.setCurrentItem(first, 0, QItemSelectionModel::NoUpdate);
+    }
+}
 
 QIcon SvgIcon(const QString& resource)
 {

@@ -19,6 +19,12 @@ void FitColumn(QTreeWidget& list, int column, int minimum);
 // no further, so no default button sees it.
 void OnEnterKey(QTreeWidget& list, std::function<void()> action);
 
+// Up or Down on a list with a current row and nothing selected selects that row instead of
+// moving past it; the current row is framed across all its columns.
+void SelectCurrentOnFirstArrow(QTreeWidget& list);
+// After the list fills: its first row is current, framed but not selected.
+void ShowFirstRowCurrent(QTreeWidget& list);
+
 // The first selected row, or -1.
 int SelectedRow(const QTreeWidget& list);
 

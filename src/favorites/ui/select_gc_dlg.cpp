@@ -94,6 +94,7 @@ CSelectGCDlg::CSelectGCDlg(const CFormLinks& links, QWidget* parent)
 
     connect(&list, &QTreeWidget::itemDoubleClicked, this, &CSelectGCDlg::OnListActivated);
     OnEnterKey(list, [this] { OnListActivated(); });
+    SelectCurrentOnFirstArrow(list);
     connect(m_pUi->backButton, &QPushButton::clicked, this, &CSelectGCDlg::Back);
 
     StartItemList();
@@ -228,6 +229,7 @@ void CSelectGCDlg::FillList()
     }
     m_nLongestName = LongestNameLength(m_links.doc.m_arrItemList);
     FitColumns();
+    ShowFirstRowCurrent(list);
 }
 
 void CSelectGCDlg::FitColumns()

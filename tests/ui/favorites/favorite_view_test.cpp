@@ -279,7 +279,8 @@ private slots:
         QVERIFY(fixture.App().m_pMainView->isVisible());
     }
 
-    // Once the list is in, the first Down selects row 01, where the golfer expects to start.
+    // Once the list is in, row 01 is current, framed but not chosen; the first Down selects
+    // it rather than moving on to row 02.
     void theFirstDownGoesToRowOne()
     {
         CFavoritesFixture fixture;
@@ -287,7 +288,12 @@ private slots:
         QVERIFY(fixture.OpenFavoritesLoaded());
         QTreeWidget& list = fixture.SlotList();
         QCOMPARE(QApplication::focusWidget(), &list);
+        QCOMPARE(list.indexOfTopLevelItem(list.currentItem()), 0);
+        QVERIFY(list.allColumnsShowFocus());
         QCOMPARE(SelectedRow(list), -1);
+        QTest::keyClick(&list, Qt::Key_Return);  // nothing chosen yet: no dialog
+        QCoreApplication::processEvents();
+        QVERIFY(fixture.Dialog() == nullptr);
         QTest::keyClick(&list, Qt::Key_Down);
         QCOMPARE(SelectedRow(list), 0);
         QCOMPARE(list.indexOfTopLevelItem(list.currentItem()), 0);
