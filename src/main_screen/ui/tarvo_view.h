@@ -54,7 +54,7 @@ private:
     void OnLogPage();
 
     std::unique_ptr<Ui::CTarvoView> m_pUi;
-    QTimer m_pollTimer;  // timer 1
+    QTimer m_pollTimer;       // timer 1
     bool m_bStarted = false;  // start-up went through: the poll may run
     QString m_strConnectedBitmap;
     QString m_strDisconnectedBitmap;
