@@ -14,10 +14,10 @@
 #include "common/settings.h"
 #include "device/hid_device_list.h"
 #include "device/hid_transport.h"
+#include "doctor/service_cause.h"
 #include "recording/session_recording.h"
 #include "service/http_context.h"
 #include "service/http_exchange.h"
-#include "doctor/service_cause.h"
 #include "service/tarvo_doc.h"
 #include "shell/text_table.h"
 
