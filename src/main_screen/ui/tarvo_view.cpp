@@ -6,6 +6,7 @@
 #include "service/tarvo_doc.h"
 #include "shell/text_ids.h"
 #include "shell/ui/lang_dlg.h"
+#include "shell/ui/outside_text.h"
 #include "shell/ui/qt_text.h"
 #include "shell/ui/svg_pixmap.h"
 #include "shell/ui/tarvo_app.h"
@@ -69,7 +70,7 @@ void CTarvoView::OnInitialUpdate()
     if (!CheckToolVersion()) {
         return;
     }
-    m_pUi->latestVersion->setText(ToQString(Doc().m_strLatestSystemVersion));
+    m_pUi->latestVersion->setText(OutsideText(Doc().m_strLatestSystemVersion));
     PaintDeviceVersion();
     LoadAreaList();
 }
@@ -145,7 +146,7 @@ bool CTarvoView::LoadAreaList()
     }
     m_pUi->areaChoice->clear();
     for (const CAreaList& area : Doc().m_arrAreaList) {
-        m_pUi->areaChoice->addItem(ToQString(area.m_strName));
+        m_pUi->areaChoice->addItem(OutsideText(area.m_strName));
     }
     m_pUi->areaChoice->setCurrentIndex(m_pUi->areaChoice->count() > 0 ? 0 : -1);
     return true;
@@ -199,9 +200,9 @@ void CTarvoView::ShowConnected()
 {
     ShowConnectionPicture(true);
     m_pUi->accessHint->hide();
-    m_pUi->deviceVersion->setText(ToQString(Doc().m_strDeviceVersion));
+    m_pUi->deviceVersion->setText(OutsideText(Doc().m_strDeviceVersion));
     m_pUi->deviceModel->setText(
-        ToQString(DeviceModelLabel(Doc().m_strModel, Doc().m_strServiceCode)));
+        OutsideText(DeviceModelLabel(Doc().m_strModel, Doc().m_strServiceCode)));
     const bool areaChoice = HasAreaChoice(Doc().m_strModel);
     if (!areaChoice) {
         m_pUi->areaChoice->setCurrentIndex(m_pUi->areaChoice->count() > 0 ? 0 : -1);
@@ -242,12 +243,13 @@ void CTarvoView::SetCommandsEnabled(bool enabled)
 
 void CTarvoView::PaintDeviceVersion()
 {
-    // Pink marks a device whose system data is not the newest, whatever the static shows.
-    QPalette colours = m_pUi->deviceVersion->palette();
-    colours.setColor(QPalette::Window,
-                     IsSystemDataOutdated(Doc().m_strDeviceVersion, Doc().m_strLatestSystemVersion)
-                         ? PINK
-                         : QColor(Qt::white));
+    // Pink marks a device whose system data is not the newest, whatever the static shows; its
+    // text is black on it under any theme. Otherwise the version stands on the form's colours.
+    QPalette colours = palette();
+    if (IsSystemDataOutdated(Doc().m_strDeviceVersion, Doc().m_strLatestSystemVersion)) {
+        colours.setColor(QPalette::Window, PINK);
+        colours.setColor(QPalette::WindowText, Qt::black);
+    }
     m_pUi->deviceVersion->setPalette(colours);
 }
 
