@@ -16,6 +16,9 @@ struct ServiceOptions {
     // Put before every area code, area name, catalogue entry name and course name, in every
     // language: a hostile service's texts, for showing how the tool prints them.
     std::string namePrefix;
+    // Whether the areas get it too. The area list must fit in one read of 1024 bytes, so a
+    // long prefix leaves them as they are.
+    bool namePrefixOnAreas = true;
     // Pace of FaultMode::SlowBody.
     std::size_t slowPieceBytes = 512;
     std::chrono::milliseconds slowPause{20};

@@ -98,6 +98,9 @@ UpdateScript::UpdateScript(ServiceOptions options)
       m_areas(SampleAreas()),
       m_catalogue(std::make_shared<const Catalogue>(Catalogue::Sample()))
 {
+    if (!options.namePrefixOnAreas) {
+        return;
+    }
     for (Area& area : m_areas) {
         area.code = m_namePrefix + area.code;
         area.name = Prefixed(area.name);

@@ -36,6 +36,8 @@ for lang in ja ko zh_CN zh_TW; do
     done
 done
 grep -qx 'Exec=kiro-tool' "$desktop" || fail "desktop entry does not start kiro-tool"
+# Docks group the window with its launcher by the window's class.
+grep -qx 'StartupWMClass=kiro-tool' "$desktop" || fail "desktop entry names no window class"
 
 metainfo=$stage/usr/share/metainfo/io.parvela.kiro.metainfo.xml
 appstreamcli validate --no-net --pedantic "$metainfo" >&2 || fail "metainfo"

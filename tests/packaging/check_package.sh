@@ -20,6 +20,7 @@ depends=$(dpkg-deb -f "$deb" Depends)
 for lib in libhidapi-hidraw0 libcurl4 zlib1g libqt6widgets6 libc6; do
     [[ $depends == *"$lib "* ]] || fail "Depends lacks $lib: $depends"
 done
+[[ ", $depends," == *", qt6-translations-l10n,"* ]] || fail "Depends lacks Qt's translations: $depends"
 
 contents=$(dpkg-deb -c "$deb" | awk '$1 !~ /^d/ { sub("^\\./", "", $6); print $6 }' | sort)
 diff -u <(sort "$expected") <(echo "$contents") || fail "package contents (- expected, + packaged)"

@@ -96,6 +96,8 @@ private slots:
         fixture.Attach();
         QVERIFY(fixture.StartConnected(language));
         CTarvoApp& app = fixture.App();
+        // The frame as the connected main form has sized it.
+        kiro::ui::test::SettleLayouts();
         const QSize frameSize = app.Frame()->size();
 
         Get<QAbstractButton>(app.m_pMainView, "startLogButton").click();

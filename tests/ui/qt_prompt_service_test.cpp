@@ -16,24 +16,7 @@
 
 using namespace kiro::ui;
 
-namespace {
-
-// Runs answer on each modal window that comes up, until it returns true.
-void WhenModal(std::function<bool(QWidget&)> answer)
-{
-    auto* timer = new QTimer(qApp);
-    timer->setInterval(5);
-    QObject::connect(timer, &QTimer::timeout, timer, [timer, answer] {
-        QWidget* const modal = QApplication::activeModalWidget();
-        if (modal != nullptr && answer(*modal)) {
-            timer->stop();
-            timer->deleteLater();
-        }
-    });
-    timer->start();
-}
-
-}  // namespace
+using kiro::ui::test::WhenModal;
 
 class CQtPromptServiceTest : public QObject {
     Q_OBJECT

@@ -1,5 +1,6 @@
 // Renders the forms on the offscreen platform, against the emulated device and service, into
-// PNG files: kiro-tool-screenshots FOLDER [ja|en|ko|zh-hans|zh-hant]...
+// PNG files: kiro-tool-screenshots FOLDER [--dark] [ja|en|ko|zh-hans|zh-hant]...
+// With --dark the forms are drawn under a dark palette, into files whose names end in -dark.
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDir>
@@ -14,6 +15,7 @@
 #include "main_screen/ui/tarvo_view.h"
 #include "ui/favorites/favorites_fixture.h"
 #include "ui/support/desktop_fixture.h"
+#include "ui/support/test_palettes.h"
 #include "update/ui/update_view.h"
 
 using namespace kiro::ui;
@@ -143,12 +145,17 @@ int main(int argc, char* argv[])
     QApplication application(argc, argv);
     const QStringList args = QApplication::arguments().mid(1);
     if (args.isEmpty()) {
-        std::fprintf(stderr, "usage: kiro-tool-screenshots FOLDER [ja|en|ko|zh-hans|zh-hant]...\n");
+        std::fprintf(
+            stderr, "usage: kiro-tool-screenshots FOLDER [--dark] [ja|en|ko|zh-hans|zh-hant]...\n");
         return 2;
     }
     const QString folder = args.front();
     QDir().mkpath(folder);
     QStringList tags = args.mid(1);
+    const bool dark = tags.removeAll(QStringLiteral("--dark")) > 0;
+    if (dark) {
+        QApplication::setPalette(kiro::ui::test::DarkPalette());
+    }
     if (tags.isEmpty()) {
         tags = {QStringLiteral("en"), QStringLiteral("ja")};
     }
@@ -159,7 +166,7 @@ int main(int argc, char* argv[])
             std::fprintf(stderr, "unknown language %s\n", qPrintable(tag));
             return 2;
         }
-        const CShots shots(folder, tag);
+        const CShots shots(folder, dark ? tag + QStringLiteral("-dark") : tag);
         ok = MainForms(shots, language->second) && ok;
         ok = LogForm(shots, language->second) && ok;
         ok = FavoriteForms(shots, language->second) && ok;

@@ -14,6 +14,7 @@
 #include "favorites/ui/select_gc_dlg.h"
 #include "service/tarvo_doc.h"
 #include "shell/text_ids.h"
+#include "shell/ui/outside_text.h"
 #include "shell/ui/qt_text.h"
 #include "shell/ui/svg_pixmap.h"
 #include "shell/ui/tarvo_app.h"
@@ -68,7 +69,7 @@ void CFavoriteView::OnInitialUpdate()
     m_pUi->updateButton->setEnabled(false);
 
     m_iconEmpty = SvgIcon(QStringLiteral(":/images/slot_empty.svg"));
-    m_iconUpdate = SvgIcon(QStringLiteral(":/images/update_mark.svg"));
+    m_iconUpdate = SvgIconOnBadge(QStringLiteral(":/images/update_mark.svg"));
     QTreeWidget& list = *m_pUi->slotList;
     list.setHeaderLabels({QString(), Text(TEXT_SLOT), Text(TEXT_UPDATE), Text(TEXT_GOLF_COURSE),
                           QStringLiteral("GCID")});
@@ -203,7 +204,7 @@ void CFavoriteView::FillSlotList()
         const bool needsUpdate = slot.NeedsUpdate();
         row->setIcon(COLUMN_MARK, needsUpdate ? m_iconUpdate : m_iconEmpty);
         row->setData(COLUMN_MARK, Qt::AccessibleTextRole, needsUpdate ? markName : QString());
-        row->setText(COLUMN_NAME, ToQString(slot.m_strName));
+        row->setText(COLUMN_NAME, OutsideText(slot.m_strName));
         row->setText(COLUMN_GCID, ToQString(slot.GetGcidText()));
     }
     FitColumn(list, COLUMN_SLOT, SLOT_WIDTH);

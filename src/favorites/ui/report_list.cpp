@@ -3,10 +3,11 @@
 #include <QEvent>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QPainter>
 #include <QTreeWidget>
 #include <algorithm>
-#include <array>
 
+#include "shell/ui/language_look.h"
 #include "shell/ui/svg_pixmap.h"
 
 namespace kiro::ui {
@@ -86,6 +87,26 @@ QIcon SvgIcon(const QString& resource)
     return icon;
 }
 
+QIcon SvgIconOnBadge(const QString& resource)
+{
+    QIcon icon = SvgIcon(resource);
+    for (const qreal ratio : {1.0, 2.0, 3.0}) {
+        const QPixmap mark = SvgPixmap(resource, ICON_SIZE, ratio);
+        QPixmap badge(mark.size());
+        badge.setDevicePixelRatio(ratio);
+        badge.fill(Qt::transparent);
+        QPainter painter(&badge);
+        painter.setRenderHint(QPainter::Antialiasing);
+        // White inside a dark ring: one of the two stands out from any selection colour.
+        painter.setPen(QPen(QColor(0x4e, 0x2a, 0x00), 1.0));
+        painter.setBrush(Qt::white);
+        painter.drawEllipse(QRectF(QPointF(0.5, 0.5), QSizeF(ICON_SIZE) - QSizeF(1, 1)));
+        painter.drawPixmap(0, 0, mark);
+        icon.addPixmap(badge, QIcon::Selected);
+    }
+    return icon;
+}
+
 void FitColumn(QTreeWidget& list, int column, int minimum)
 {
     const int header = list.header()->sectionSizeHint(column);
@@ -107,15 +128,8 @@ int SelectedRow(const QTreeWidget& list)
 
 QFont CourseNameFont(int language, double points)
 {
-    // Japanese, English, Korean, simplified and traditional Chinese, as the language index
-    // counts them. Han characters differ in shape between these faces.
-    static const std::array<const char*, 5> faces = {"Noto Sans CJK JP", "Noto Sans CJK JP",
-                                                     "Noto Sans CJK KR", "Noto Sans CJK SC",
-                                                     "Noto Sans CJK TC"};
-    const char* face = faces[static_cast<std::size_t>(std::clamp(language, 0, 4))];
     QFont font;
-    font.setFamilies({QString::fromLatin1(face), QStringLiteral("Noto Sans CJK JP"),
-                      QStringLiteral("Noto Sans")});
+    font.setFamilies(LanguageFaces(language) + QStringList{QStringLiteral("Noto Sans")});
     font.setPointSizeF(points);
     return font;
 }

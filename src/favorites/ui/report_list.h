@@ -12,6 +12,10 @@ namespace kiro::ui {
 // An icon drawn from an SVG of the resource file, sharp on ordinary and high-density screens.
 QIcon SvgIcon(const QString& resource);
 
+// The same, drawn on a ringed white disc in a selected row, where the selection's colour would
+// otherwise swallow a mark of similar brightness.
+QIcon SvgIconOnBadge(const QString& resource);
+
 // A column as wide as the larger of `minimum`, its header and its widest cell.
 void FitColumn(QTreeWidget& list, int column, int minimum);
 

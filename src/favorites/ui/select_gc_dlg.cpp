@@ -10,6 +10,7 @@
 #include "favorites/ui/report_list.h"
 #include "service/tarvo_doc.h"
 #include "shell/text_ids.h"
+#include "shell/ui/outside_text.h"
 #include "shell/ui/qt_text.h"
 #include "shell/ui/service_failure.h"
 #include "shell/ui/svg_pixmap.h"
@@ -223,9 +224,9 @@ void CSelectGCDlg::FillList()
         const bool flag = OffersZadidAzer(entry);
         row->setIcon(COLUMN_FLAG, flag ? m_iconFlag : m_iconEmpty);
         row->setData(COLUMN_FLAG, Qt::AccessibleTextRole, flag ? flagName : QString());
-        row->setText(COLUMN_NAME, ToQString(entry.m_strName));
+        row->setText(COLUMN_NAME, OutsideText(entry.m_strName));
         // The width rule can cut a long name in a wide script; the whole name stays readable.
-        row->setToolTip(COLUMN_NAME, row->text(COLUMN_NAME));
+        row->setToolTip(COLUMN_NAME, OutsideToolTip(row->text(COLUMN_NAME)));
     }
     m_nLongestName = LongestNameLength(m_links.doc.m_arrItemList);
     FitColumns();

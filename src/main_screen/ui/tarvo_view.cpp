@@ -7,6 +7,7 @@
 #include "shell/own_texts.h"
 #include "shell/text_ids.h"
 #include "shell/ui/lang_dlg.h"
+#include "shell/ui/outside_text.h"
 #include "shell/ui/qt_text.h"
 #include "shell/ui/svg_pixmap.h"
 #include "shell/ui/tarvo_app.h"
@@ -72,7 +73,7 @@ void CTarvoView::OnInitialUpdate()
     if (!CheckToolVersion()) {
         return;
     }
-    m_pUi->latestVersion->setText(ToQString(Doc().m_strLatestSystemVersion));
+    m_pUi->latestVersion->setText(OutsideText(Doc().m_strLatestSystemVersion));
     PaintDeviceVersion();
     if (LoadAreaList()) {
         m_bStarted = true;
@@ -154,7 +155,7 @@ bool CTarvoView::LoadAreaList()
     }
     m_pUi->areaChoice->clear();
     for (const CAreaList& area : Doc().m_arrAreaList) {
-        m_pUi->areaChoice->addItem(ToQString(area.m_strName));
+        m_pUi->areaChoice->addItem(OutsideText(area.m_strName));
     }
     m_pUi->areaChoice->setCurrentIndex(m_pUi->areaChoice->count() > 0 ? 0 : -1);
     return true;
@@ -217,9 +218,9 @@ void CTarvoView::ShowConnected()
 {
     ShowConnectionPicture(true);
     m_pUi->accessHint->hide();
-    m_pUi->deviceVersion->setText(ToQString(Doc().m_strDeviceVersion));
+    m_pUi->deviceVersion->setText(OutsideText(Doc().m_strDeviceVersion));
     m_pUi->deviceModel->setText(
-        ToQString(DeviceModelLabel(Doc().m_strModel, Doc().m_strServiceCode)));
+        OutsideText(DeviceModelLabel(Doc().m_strModel, Doc().m_strServiceCode)));
     const bool areaChoice = HasAreaChoice(Doc().m_strModel);
     if (!areaChoice) {
         m_pUi->areaChoice->setCurrentIndex(m_pUi->areaChoice->count() > 0 ? 0 : -1);
@@ -260,11 +261,15 @@ void CTarvoView::SetCommandsEnabled(bool enabled)
 
 void CTarvoView::PaintDeviceVersion()
 {
-    // Pink marks a device whose system data is not the newest, whatever the static shows.
+    // Pink marks a device whose system data is not the newest, whatever the static shows; its
+    // text is black on it under any theme. Otherwise the version stands on the form's colours.
     const bool outdated =
         IsSystemDataOutdated(Doc().m_strDeviceVersion, Doc().m_strLatestSystemVersion);
-    QPalette colours = m_pUi->deviceVersion->palette();
-    colours.setColor(QPalette::Window, outdated ? PINK : QColor(Qt::white));
+    QPalette colours = palette();
+    if (outdated) {
+        colours.setColor(QPalette::Window, PINK);
+        colours.setColor(QPalette::WindowText, Qt::black);
+    }
     m_pUi->deviceVersion->setPalette(colours);
     // What the colour shows is said too, for a golfer who does not see it.
     const QString said =

@@ -17,12 +17,30 @@ namespace kiro::ui {
 CFormView::CFormView(const CFormLinks& links, int childId, QWidget* parent)
     : QWidget(parent), m_links(links), m_nChildId(childId)
 {
-    // Every form is painted white, and its statics are drawn on white through it.
-    QPalette white = palette();
-    white.setColor(QPalette::Window, Qt::white);
-    white.setColor(QPalette::Base, Qt::white);
-    setPalette(white);
+    FollowPalette();
     setAutoFillBackground(true);
+}
+
+void CFormView::FollowPalette()
+{
+    // A form is painted in the palette's colours for text on its base: white with black under
+    // a light theme, and a pair that keeps its contrast under a dark or high-contrast one.
+    setPalette(QPalette());
+    QPalette colours = palette();
+    for (const QPalette::ColorGroup group :
+         {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+        colours.setColor(group, QPalette::Window, colours.color(group, QPalette::Base));
+        colours.setColor(group, QPalette::WindowText, colours.color(group, QPalette::Text));
+    }
+    setPalette(colours);
+}
+
+void CFormView::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::ApplicationPaletteChange) {
+        FollowPalette();
+    }
 }
 
 void CFormView::OnWorkerMessage(EPostedMessage, int) {}

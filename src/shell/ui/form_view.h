@@ -28,8 +28,8 @@ struct CFormLinks {
 // The frame's child ids: the visible form carries the first, the hidden ones the others.
 inline constexpr int AFX_IDW_PANE_FIRST = 59648;
 
-// The base of the four forms: white background, a child id that the switch trades, and the
-// hooks that showing, hiding and worker messages call.
+// The base of the four forms: the palette's base colour behind them, a child id that the switch
+// trades, and the hooks that showing, hiding and worker messages call.
 class CFormView : public QWidget {
     Q_OBJECT
 
@@ -80,8 +80,11 @@ protected:
     void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
     bool event(QEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
+    void FollowPalette();
+
     CFormLinks m_links;
     int m_nChildId;
 };

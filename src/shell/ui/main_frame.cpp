@@ -4,6 +4,8 @@
 #include <QCoreApplication>
 #include <QIcon>
 #include <QVBoxLayout>
+#include <algorithm>
+#include <vector>
 
 #include "shell/ui/form_view.h"
 
@@ -16,6 +18,7 @@ CMainFrame::CMainFrame() : m_pLayout(new QVBoxLayout(this))
     setAccessibleName(windowTitle());
     m_pLayout->setContentsMargins(0, 0, 0, 0);
     m_pLayout->setSpacing(0);
+    m_pLayout->setSizeConstraint(QLayout::SetNoConstraint);  // FitToForms sizes the frame
 }
 
 void CMainFrame::AddView(CFormView* view)
@@ -25,10 +28,41 @@ void CMainFrame::AddView(CFormView* view)
 
 void CMainFrame::RecalcLayout()
 {
+    FitToForms();
     m_pLayout->activate();
     if (m_pActiveView) {
         m_pActiveView->update();
     }
+}
+
+void CMainFrame::FitToForms()
+{
+    std::vector<QWidget*> forms;
+    int width = 0;
+    for (int i = 0; i < m_pLayout->count(); ++i) {
+        if (QWidget* form = m_pLayout->itemAt(i)->widget()) {
+            forms.push_back(form);
+            width = std::max(width, form->sizeHint().width());
+        }
+    }
+    int height = 0;
+    for (QWidget* form : forms) {
+        height = std::max(height, form->hasHeightForWidth() ? form->heightForWidth(width)
+                                                            : form->sizeHint().height());
+    }
+    const QSize fitted(width, height);
+    if (!fitted.isEmpty() && (minimumSize() != fitted || maximumSize() != fitted)) {
+        setFixedSize(fitted);
+    }
+}
+
+bool CMainFrame::event(QEvent* event)
+{
+    // A form's content changed its size (a line shown or hidden, a font, a language).
+    if (event->type() == QEvent::LayoutRequest) {
+        FitToForms();
+    }
+    return QWidget::event(event);
 }
 
 void CMainFrame::closeEvent(QCloseEvent* event)

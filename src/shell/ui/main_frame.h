@@ -22,13 +22,18 @@ public:
     void AddView(CFormView* view);
     CFormView* GetActiveView() const { return m_pActiveView; }
     void SetActiveView(CFormView* view) { m_pActiveView = view; }
-    // Lays the children out again and lets the frame shrink to the visible form.
+    // Lays the children out again at the frame's size.
     void RecalcLayout();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    bool event(QEvent* event) override;
 
 private:
+    // The frame keeps one size, that which every form needs, wrapped lines included: no text
+    // is cut, and no form is spread over room it has nothing for.
+    void FitToForms();
+
     QVBoxLayout* m_pLayout;
     QPointer<CFormView> m_pActiveView;
 };

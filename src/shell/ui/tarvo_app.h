@@ -12,6 +12,7 @@
 #include "service/tarvo_doc.h"
 #include "shell/text_table.h"
 #include "shell/ui/box_queue.h"
+#include "shell/ui/language_look.h"
 #include "shell/ui/main_frame.h"
 #include "shell/ui/prompt_service.h"
 #include "shell/ui/thread_bridge.h"
@@ -67,9 +68,11 @@ public:
     WideText GetText(int id) const { return m_texts.GetText(id); }
     QString Text(int id) const;
     int Language() const { return m_texts.m_nLanguage; }
+    // Also gives Qt's own texts and every window's face that language.
     void SetLanguage(int language)
     {
         m_texts.m_nLanguage = language;
+        m_look.Apply(language);
         if (m_pDoc) {
             m_pDoc->SetLanguage(language);
         }
@@ -90,6 +93,7 @@ public:
 
 private:
     CTextTable m_texts;  // holds the run's language index
+    CLanguageLook m_look;
     CTarvoAppLinks m_links;
     CBoxQueue m_boxes;  // every box of the forms and the workers, one at a time
     CUiAlertSink m_alerts;

@@ -59,9 +59,11 @@ std::vector<CSlotRow> CFavoritesFixture::Rows()
 
 void CFavoritesFixture::DoubleClickRow(QTreeWidget& list, int row)
 {
-    const QRect rect = list.visualItemRect(list.topLevelItem(row));
-    QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, rect.center());
-    QTest::mouseDClick(list.viewport(), Qt::LeftButton, {}, rect.center());
+    // The middle of what is shown of the row: a long name can take it past the list's edge.
+    const QPoint at =
+        list.visualItemRect(list.topLevelItem(row)).intersected(list.viewport()->rect()).center();
+    QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, at);
+    QTest::mouseDClick(list.viewport(), Qt::LeftButton, {}, at);
 }
 
 CSelectGCDlg* CFavoritesFixture::Dialog()

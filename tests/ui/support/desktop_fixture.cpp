@@ -39,6 +39,29 @@ bool WaitFor(const std::function<bool()>& done, int timeoutMs)
     return QTest::qWaitFor(done, timeoutMs);
 }
 
+void SettleLayouts()
+{
+    constexpr int DEEPEST_NESTING = 8;
+    for (int level = 0; level < DEEPEST_NESTING; ++level) {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        QCoreApplication::processEvents();
+    }
+}
+
+void WhenModal(std::function<bool(QWidget&)> answer)
+{
+    auto* timer = new QTimer(qApp);
+    timer->setInterval(5);
+    QObject::connect(timer, &QTimer::timeout, timer, [timer, answer] {
+        QWidget* const modal = QApplication::activeModalWidget();
+        if (modal != nullptr && answer(*modal)) {
+            timer->stop();
+            timer->deleteLater();
+        }
+    });
+    timer->start();
+}
+
 void AnswerLanguageDialog(std::vector<int> picks, bool escape,
                           std::function<void(QDialog&)> beforeClose)
 {

@@ -35,6 +35,14 @@ emu::DeviceFaults SlowDevice();
 // Waits in the event loop until done() holds or the time is up; true when it held.
 bool WaitFor(const std::function<bool()>& done, int timeoutMs = 10'000);
 
+// Delivers the layouts' pending requests until none is left. Qt passes a change of size up
+// one widget per posted request, a label's to its group, the group's to its form, the form's
+// to the frame.
+void SettleLayouts();
+
+// Runs answer on each modal window that comes up, until it returns true.
+void WhenModal(std::function<bool(QWidget&)> answer);
+
 // The language dialog, when it comes up, gets each pick in turn, is handed to beforeClose,
 // and is then closed with OK, or with Escape.
 void AnswerLanguageDialog(std::vector<int> picks, bool escape = false,
