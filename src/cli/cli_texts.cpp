@@ -252,6 +252,42 @@ constexpr CCliTextRow CLI_ROWS[] = {
         "알 수 없는 명령입니다: '{0}'. '{1}'을(를) 말씀하신 건가요?",
         "未知命令：'{0}'。您是指 '{1}' 吗？",
         "未知命令：'{0}'。您是指 '{1}' 嗎？"}},
+    {CLI_UNKNOWN_OPTION, {
+        "不明なオプションです: '{0}'。'kiro --help' でオプションを一覧できます。",
+        "unknown option '{0}': 'kiro --help' lists the options.",
+        "알 수 없는 옵션입니다: '{0}'. 'kiro --help'로 옵션 목록을 볼 수 있습니다.",
+        "未知选项：'{0}'，可用 'kiro --help' 列出选项。",
+        "未知選項：'{0}'，可用 'kiro --help' 列出選項。"}},
+    {CLI_UNKNOWN_OPTION_NEAR, {
+        "不明なオプションです: '{0}'。'{1}' のことですか?",
+        "unknown option '{0}'; did you mean '{1}'?",
+        "알 수 없는 옵션입니다: '{0}'. '{1}'을(를) 말씀하신 건가요?",
+        "未知选项：'{0}'。您是指 '{1}' 吗？",
+        "未知選項：'{0}'。您是指 '{1}' 嗎？"}},
+    {CLI_MISSING_VALUE, {
+        "オプション '{0}' には値が必要です。",
+        "option '{0}' needs a value.",
+        "옵션 '{0}'에는 값이 필요합니다.",
+        "选项 '{0}' 需要一个值。",
+        "選項 '{0}' 需要一個值。"}},
+    {CLI_EXTRA_ARGUMENT, {
+        "余分な引数です: '{0}'。'kiro help {1}' で受け付ける引数を確認できます。",
+        "unexpected argument '{0}': 'kiro help {1}' shows what the command takes.",
+        "예상하지 못한 인수입니다: '{0}'. 'kiro help {1}'로 명령이 받는 인수를 볼 수 있습니다.",
+        "多余的参数：'{0}'，可用 'kiro help {1}' 查看该命令接受的参数。",
+        "多餘的參數：'{0}'，可用 'kiro help {1}' 查看該命令接受的參數。"}},
+    {CLI_NEEDS_COMMAND, {
+        "'{0}' の後に次のいずれかを指定してください: {1}",
+        "'{0}' needs one of: {1}",
+        "'{0}' 뒤에 다음 중 하나를 지정하십시오: {1}",
+        "'{0}' 后面需要以下之一：{1}",
+        "'{0}' 後面需要以下之一：{1}"}},
+    {CLI_BAD_LANGUAGE, {
+        "--lang: 言語ではありません: '{0}' (ja、en、ko、zh-Hans、zh-Hant。ja-JP のように地域付きも可。または 0 ～ 4)。",
+        "--lang: not a language: '{0}' (ja, en, ko, zh-Hans or zh-Hant, a region as in ja-JP too, or 0 to 4).",
+        "--lang: 언어가 아닙니다: '{0}' (ja, en, ko, zh-Hans, zh-Hant, ja-JP처럼 지역을 붙여도 되며, 또는 0~4).",
+        "--lang：不是语言：'{0}'（ja、en、ko、zh-Hans、zh-Hant，也可带地区如 ja-JP，或 0 至 4）。",
+        "--lang：不是語言：'{0}'（ja、en、ko、zh-Hans、zh-Hant，也可帶地區如 ja-JP，或 0 至 4）。"}},
     {CLI_UNMARKED_FORCED, {
         "端末が Kiro であることを示していませんが、そのまま更新します (--force)。",
         "The device does not identify itself as a Kiro; updating it anyway (--force).",

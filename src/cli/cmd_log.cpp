@@ -116,7 +116,7 @@ int RunLogSave(CCliSession& session, const std::string& file, bool force)
     session.Tell(session.Text(TEXT_LOADING_LOG));
     EPostedMessage outcome = WM_NONE;
     {
-        CProgressPrinter printer(session.Text(TEXT_ACQUIRING), StderrIsTerminal(),
+        CProgressPrinter printer(session.Text(TEXT_ACQUIRING), StderrColumns,
                                  [] { return std::uint64_t{LOG_SIZE}; });
         outcome =
             LogReadThread(CLogReadJob{session.Devices(), log}, cancel, printer, session.Alerts());

@@ -115,6 +115,23 @@ std::size_t DisplayWidth(std::string_view text)
     return cells;
 }
 
+std::string TruncateToWidth(std::string_view text, std::size_t width)
+{
+    std::size_t cells = 0;
+    std::size_t end = 0;
+    while (end < text.size()) {
+        const std::optional<CDecoded> decoded = DecodeOne(text.substr(end));
+        const std::size_t length = decoded ? decoded->length : 1;
+        const std::size_t next = cells + (decoded ? CellsOf(decoded->code) : 1);
+        if (next > width) {
+            break;
+        }
+        cells = next;
+        end += length;
+    }
+    return std::string(text.substr(0, end));
+}
+
 std::string PadToWidth(std::string_view text, std::size_t width)
 {
     std::string padded(text);

@@ -15,6 +15,9 @@ std::size_t DisplayWidth(std::string_view text);
 // text followed by blanks up to width cells (nothing added when it is as wide already).
 std::string PadToWidth(std::string_view text, std::size_t width);
 
+// The longest start of text that takes at most width cells, cut between characters.
+std::string TruncateToWidth(std::string_view text, std::size_t width);
+
 // Rows of cells as lines, every column but the last padded to its widest cell plus gap.
 std::vector<std::string> AlignColumns(const std::vector<std::vector<std::string>>& rows,
                                       std::string_view gap = "  ");

@@ -1,9 +1,12 @@
 #include "cli/terminal.h"
 
+#include <sys/ioctl.h>
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <iostream>
+#include <string_view>
 
 #include "cli/display_width.h"
 
@@ -14,9 +17,17 @@ bool StdinIsTerminal()
     return isatty(STDIN_FILENO) == 1;
 }
 
-bool StderrIsTerminal()
+std::size_t StderrColumns()
 {
-    return isatty(STDERR_FILENO) == 1;
+    const char* term = std::getenv("TERM");
+    if (term != nullptr && std::string_view(term) == "dumb") {
+        return 0;
+    }
+    winsize size{};
+    if (ioctl(STDERR_FILENO, TIOCGWINSZ, &size) != 0) {
+        return 0;
+    }
+    return size.ws_col;
 }
 
 void PrintOut(const std::string& line)

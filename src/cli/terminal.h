@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -9,7 +10,9 @@
 namespace kiro::cli {
 
 bool StdinIsTerminal();
-bool StderrIsTerminal();
+// The width in cells of the terminal on standard error; 0 when it is none, its width is not
+// known, or TERM=dumb says it cannot move the cursor back.
+std::size_t StderrColumns();
 
 // Writes UTF-8 text and a newline.
 void PrintOut(const std::string& line);

@@ -59,7 +59,7 @@ int DownloadPackage(CCliSession& session, const std::string& url, const CancelFl
     session.Tell(session.Text(TEXT_DOWNLOADING));
     EPostedMessage outcome = WM_NONE;
     {
-        CProgressPrinter printer(session.Text(TEXT_DOWNLOAD), StderrIsTerminal(),
+        CProgressPrinter printer(session.Text(TEXT_DOWNLOAD), StderrColumns,
                                  [&package] { return std::uint64_t{package.Size()}; });
         const CPackageDownloadJob job{session.Http(), url, package, session.Options().language};
         outcome = PackageDownloadThread(job, cancel, printer, session.Alerts());
@@ -85,7 +85,7 @@ int WritePackage(CCliSession& session, const CancelFlag& cancel, const CPackageB
     session.Tell(session.Text(TEXT_OVERWRITING));
     CSteadyClock clock;
     const std::uint64_t imageBytes = PackageImageBytes(package);
-    CProgressPrinter printer(session.Text(TEXT_WRITE), StderrIsTerminal(),
+    CProgressPrinter printer(session.Text(TEXT_WRITE), StderrColumns,
                              [imageBytes] { return imageBytes; });
     CWriteMessages messages(session, printer);
     std::uint64_t blocksSent = 0;
