@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "common/progress_sink.h"
 #include "common/wide_text.h"
 
 namespace kiro::cli {
@@ -29,9 +30,11 @@ inline void PrintErr(const WideText& line)
 // Rows of cells on standard output, each column lined up in display cells.
 void PrintColumns(const std::vector<std::vector<std::string>>& rows);
 
-// Asks on the terminal ("QUESTION "); true only for "y" or "yes" in any case, or one of the
-// blank-separated yesWords of the run's language.
-bool AskYesNo(const std::string& question, std::string_view yesWords);
+enum class EAnswer { Yes, No, Cancelled };
+
+// Asks on the terminal ("QUESTION "); Yes only for "y" or "yes" in any case, or one of the
+// blank-separated yesWords of the run's language; Cancelled as soon as cancel is set.
+EAnswer AskYesNo(const std::string& question, std::string_view yesWords, const CancelFlag& cancel);
 
 // Whether an answer means yes, as AskYesNo decides it.
 bool MeansYes(std::string_view answer, std::string_view yesWords);

@@ -203,6 +203,12 @@ ChildResult RunChild(const std::vector<std::string>& argv, const ChildOptions& o
             kill(pid, SIGKILL);
             break;
         }
+        // Looked at on each wake-up too, for a condition on something other than the output.
+        if (interrupts < options.interruptWhen.size() &&
+            options.interruptWhen[interrupts](result.err)) {
+            ++interrupts;
+            kill(pid, SIGINT);
+        }
         if (ready <= 0) {
             continue;
         }
