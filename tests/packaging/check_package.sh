@@ -27,7 +27,7 @@ sleep 1  # a time stamp taken from the clock would now differ
 (cd "$build" && cpack -G DEB -B "$again" >/dev/null) || fail "cpack again"
 cmp "$deb" "$again/$(basename "$deb")" || fail "two package builds differ"
 depends=$(dpkg-deb -f "$deb" Depends)
-for lib in libhidapi-hidraw0 libcurl4 zlib1g libqt6widgets6 libc6; do
+for lib in libhidapi-hidraw0 libcurl4 zlib1g libqt6widgets6 libutf8proc2 libc6; do
     [[ $depends == *"$lib "* ]] || fail "Depends lacks $lib: $depends"
 done
 
