@@ -434,18 +434,30 @@ constexpr CDoctorTextRow DOCTOR_ROWS[] = {
         "공급업체 0483, 제품 5750용 규칙 없음",
         "没有厂商 0483、产品 5750 的规则",
         "沒有廠商 0483、產品 5750 的規則"}},
-    {EDoctorText::OVER_SSH, {
-        "SSH でログインしています",
-        "logged in over SSH",
-        "SSH로 로그인함",
-        "通过 SSH 登录",
-        "透過 SSH 登入"}},
-    {EDoctorText::NOT_OVER_SSH, {
-        "SSH でのログインではありません",
-        "not logged in over SSH",
-        "SSH 로그인이 아님",
-        "不是通过 SSH 登录",
-        "不是透過 SSH 登入"}},
+    {EDoctorText::SESSION_LOCAL, {
+        "ローカルのアクティブなセッション {0} ({1})",
+        "active local session {0} at {1}",
+        "로컬의 활성 세션 {0} ({1})",
+        "本机的活动会话 {0}（{1}）",
+        "本機的作用中工作階段 {0}（{1}）"}},
+    {EDoctorText::SESSION_INACTIVE, {
+        "セッション {0} ({1}) はアクティブではありません (前面にはほかのセッションがあります)",
+        "session {0} at {1} is not the active one (another session is in front)",
+        "세션 {0} ({1})은(는) 활성 세션이 아닙니다 (다른 세션이 앞에 있음)",
+        "会话 {0}（{1}）不是活动会话（前台是其他会话）",
+        "工作階段 {0}（{1}）不是作用中的工作階段（前景是其他工作階段）"}},
+    {EDoctorText::SESSION_REMOTE, {
+        "セッション {0} はリモート (SSH) です",
+        "session {0} is remote (SSH)",
+        "세션 {0}은(는) 원격(SSH)입니다",
+        "会话 {0} 是远程会话（SSH）",
+        "工作階段 {0} 是遠端工作階段（SSH）"}},
+    {EDoctorText::SESSION_NONE, {
+        "ローカルのセッションではありません (su、コンテナー、サービスなど、seat のあるログインセッションの外です)",
+        "not in a local session (no login session at a seat: su, a container or a service)",
+        "로컬 세션이 아닙니다 (seat가 있는 로그인 세션 밖: su, 컨테이너, 서비스 등)",
+        "不在本机会话中（不在带 seat 的登录会话内：su、容器或服务等）",
+        "不在本機工作階段中（不在有 seat 的登入工作階段內：su、容器或服務等）"}},
     {EDoctorText::HOST_ANSWERED, {
         "{0} が応答しました",
         "{0} answered",
