@@ -60,6 +60,11 @@ public:
     // Under a failed service exchange: the host and the reason, when there is one to name.
     // With evenWhenAnswered, a reply that came but was not understood is named too.
     void TellServiceCause(bool evenWhenAnswered = true);
+    // That line without telling it; empty when there is none.
+    std::string ServiceCause(bool evenWhenAnswered = true) const
+    {
+        return m_cause.Describe(m_options.language, evenWhenAnswered);
+    }
 
     // After a failed service exchange: the cancelled texts and EXIT_CANCELLED when a Ctrl-C
     // ended it, else failureText, the cause and EXIT_FAILED.

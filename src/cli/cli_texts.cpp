@@ -538,6 +538,7 @@ constexpr CDoctorTextRow DOCTOR_ROWS[] = {
         "请检查网络连接、KIRO_UPDATE_URL（当前为 {0}）以及 {1} 中的代理。",
         "請檢查網路連線、KIRO_UPDATE_URL（目前為 {0}）以及 {1} 中的代理伺服器。"}},
     {EDoctorText::COMMAND, {"  {0}", "  {0}", "  {0}", "  {0}", "  {0}"}},
+    {EDoctorText::REASON, {"{0}", "{0}", "{0}", "{0}", "{0}"}},
 };
 // clang-format on
 

@@ -48,6 +48,7 @@ enum class EDoctorText : int {
     FIX_CHECK_NETWORK,            // {0}: the update URL
     FIX_CHECK_NETWORK_AND_PROXY,  // {0}: the update URL, {1}: the proxy's variable
     COMMAND,                      // {0}: a command line to type
+    REASON,                       // {0}: why, already in the run's language
     COUNT
 };
 
