@@ -4,6 +4,7 @@
 #include <string>
 #include <utility>
 
+#include "cli/output_codeset.h"
 #include "cli/progress_line.h"
 
 namespace kiro::cli {
@@ -92,10 +93,10 @@ void CProgressPrinter::Draw()
     if (m_bTerminal) {
         // Asked each time: a window made narrower since the last redraw would wrap the line.
         const std::string line = FitProgressLine(parts, m_columns());
-        std::fprintf(stderr, "\r\033[K%s", line.c_str());
+        std::fprintf(stderr, "\r\033[K%s", InLocaleCodeset(line).c_str());
         m_bOpen = true;
     } else {
-        std::fprintf(stderr, "%s\n", PlainProgressLine(parts).c_str());
+        std::fprintf(stderr, "%s\n", InLocaleCodeset(PlainProgressLine(parts)).c_str());
     }
     std::fflush(stderr);
 }

@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "cli/display_width.h"
+#include "cli/output_codeset.h"
 
 namespace kiro::cli {
 
@@ -32,16 +33,22 @@ std::size_t StderrColumns()
     return size.ws_col;
 }
 
-void PrintOut(const std::string& line)
+void PrintUtf8(const std::string& line)
 {
     std::fwrite(line.data(), 1, line.size(), stdout);
     std::fputc('\n', stdout);
     std::fflush(stdout);
 }
 
+void PrintOut(const std::string& line)
+{
+    PrintUtf8(InLocaleCodeset(line));
+}
+
 void PrintErr(const std::string& line)
 {
-    std::fwrite(line.data(), 1, line.size(), stderr);
+    const std::string local = InLocaleCodeset(line);
+    std::fwrite(local.data(), 1, local.size(), stderr);
     std::fputc('\n', stderr);
     std::fflush(stderr);
 }
@@ -79,7 +86,7 @@ bool MeansYes(std::string_view answer, std::string_view yesWords)
 
 EAnswer AskYesNo(const std::string& question, std::string_view yesWords, const CancelFlag& cancel)
 {
-    std::fprintf(stderr, "%s ", question.c_str());
+    std::fprintf(stderr, "%s ", InLocaleCodeset(question).c_str());
     std::fflush(stderr);
     // A terminal reads as ready once a whole line is typed; until then a Ctrl-C must not wait.
     constexpr int CANCEL_POLL_MS = 100;

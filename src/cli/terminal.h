@@ -15,9 +15,11 @@ bool StdinIsTerminal();
 // known, or TERM=dumb says it cannot move the cursor back.
 std::size_t StderrColumns();
 
-// Writes UTF-8 text and a newline.
+// Writes UTF-8 text and a newline, in the locale's codeset (output_codeset.h).
 void PrintOut(const std::string& line);
 void PrintErr(const std::string& line);
+// Writes UTF-8 text and a newline on standard output as it is (JSON is UTF-8 by definition).
+void PrintUtf8(const std::string& line);
 inline void PrintOut(const WideText& line)
 {
     PrintOut(WideToUtf8(line));
