@@ -40,8 +40,8 @@ constexpr const char* SETTINGS_HELP = R"(Options for every command, before or af
                  and libcurl's words
   --record FILE  write every report exchanged with the device and every service
                  exchange to FILE (docs/recording-format.md), for reporting a
-                 problem; the file holds the device's serial number and, for a log
-                 save, the golfer's positions
+                 problem; the file holds the device's serial number and, for a
+                 log save, the golfer's positions
   --redact       with --record: zeros in place of the serial number and the log
   --version      the tool's version
 
