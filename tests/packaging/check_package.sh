@@ -48,7 +48,8 @@ for program in "$root"/usr/bin/*; do
         fail "$program is not stripped"
     fi
 done
-"$root/usr/bin/kiro" --help | grep -q doctor || fail "the packaged kiro does not run"
+# The whole help is read: grep -q would leave kiro writing into a closed pipe.
+"$root/usr/bin/kiro" --help | grep doctor >/dev/null || fail "the packaged kiro does not run"
 
 lintian --fail-on error --tag-display-limit 0 "$deb" >&2 || fail "lintian"
 echo "package $(basename "$deb") as expected"
