@@ -5,11 +5,11 @@ _kiro()
     _init_completion || return
 
     local global='--lang --json --yes -y --device --verbose --record --redact --version --help -h'
-    local commands='devices info check areas update favorites catalog log doctor'
+    local commands='devices info check areas update favorites catalog log doctor help'
 
     case $prev in
         --lang)
-            COMPREPLY=($(compgen -W '0 1 2 3 4 ja en ko zh-CN zh-TW' -- "$cur"))
+            COMPREPLY=($(compgen -W '0 1 2 3 4 ja en ko zh-Hans zh-Hant ja-JP en-US ko-KR zh-CN zh-TW' -- "$cur"))
             return
             ;;
         --device | --record)

@@ -1,8 +1,8 @@
 # fish completion for kiro
-set -l commands devices info check areas update favorites catalog log doctor
+set -l commands devices info check areas update favorites catalog log doctor help
 
 complete -c kiro -f
-complete -c kiro -l lang -x -a '0\tJapanese 1\tEnglish 2\tKorean 3\t"simplified Chinese" 4\t"traditional Chinese" ja en ko zh-CN zh-TW' -d 'Language of texts and lists'
+complete -c kiro -l lang -x -a '0\tJapanese 1\tEnglish 2\tKorean 3\t"simplified Chinese" 4\t"traditional Chinese" ja en ko zh-Hans zh-Hant zh-CN zh-TW' -d 'Language of texts and lists'
 complete -c kiro -l json -d 'One JSON object of results on standard output'
 complete -c kiro -s y -l yes -d 'Update without asking'
 complete -c kiro -l device -r -F -d 'The device to use when several are attached'
@@ -21,6 +21,7 @@ complete -c kiro -n "not __fish_seen_subcommand_from $commands" -a favorites -d 
 complete -c kiro -n "not __fish_seen_subcommand_from $commands" -a catalog -d 'Walk the course catalogue'
 complete -c kiro -n "not __fish_seen_subcommand_from $commands" -a log -d 'Save the location log'
 complete -c kiro -n "not __fish_seen_subcommand_from $commands" -a doctor -d 'Check device access and the update host'
+complete -c kiro -n "not __fish_seen_subcommand_from $commands" -a help -d 'What a command takes'
 
 complete -c kiro -n "__fish_seen_subcommand_from update; and not __fish_seen_subcommand_from course system" -a course -d 'Course data of one area'
 complete -c kiro -n "__fish_seen_subcommand_from update; and not __fish_seen_subcommand_from course system" -a system -d 'System data'

@@ -49,12 +49,14 @@ std::unique_ptr<IHttpClient> MakeHttpClient(IHttpObserver& observer, CSessionRec
 
 CCliSession::CCliSession(const CGlobalOptions& options, CSessionRecording* recording)
     : m_options(options),
+      m_signals(m_cancel, FillText(CliText(CLI_CANCELLING, options.language), {})),
       m_settings(CSettings::FromEnvironment()),
       m_alerts(m_log, options.verbose),
       m_transport(MakeTransport(m_settings, options.device, recording)),
       m_devices(*m_transport),
       m_http(MakeHttpClient(m_httpContext, recording)),
-      m_doc(CDocLinks{m_devices, m_alerts, *m_http, m_settings, m_texts.m_nLanguage})
+      m_cancellableHttp(*m_http, m_cancel),
+      m_doc(CDocLinks{m_devices, m_alerts, m_cancellableHttp, m_settings, m_texts.m_nLanguage})
 {
     m_texts.m_nLanguage = options.language;
     m_doc.SetLanguage(options.language);
@@ -85,6 +87,18 @@ void CCliSession::TellServiceCause(bool evenWhenAnswered)
         !cause.empty()) {
         Tell(cause);
     }
+}
+
+int CCliSession::ServiceFailed(int failureText, bool evenWhenAnswered)
+{
+    if (IsCancelled(m_cancel)) {
+        Tell(Text(TEXT_ABORTED));
+        Tell(CLI_NOTHING_CHANGED);
+        return EXIT_CANCELLED;
+    }
+    Tell(Text(failureText));
+    TellServiceCause(evenWhenAnswered);
+    return EXIT_FAILED;
 }
 
 void CCliSession::PrintResult(const nlohmann::json& result)
@@ -150,9 +164,7 @@ int CCliSession::CheckVersion()
         return EXIT_USAGE;
     }
     if (m_doc.CheckToolVersion() < 0) {
-        Tell(Text(TEXT_SERVER_ERROR));
-        TellServiceCause();
-        return EXIT_FAILED;
+        return ServiceFailed(TEXT_SERVER_ERROR);
     }
     if (IsToolOutdated(m_doc.m_strLatestToolVersion, m_doc.m_strToolVersion)) {
         Tell(Text(TEXT_NEW_VERSION));
@@ -165,9 +177,7 @@ int CCliSession::CheckVersion()
 int CCliSession::LoadAreas()
 {
     if (m_doc.LoadAreaList(m_options.language) < 0) {
-        Tell(Text(TEXT_SERVER_ERROR));
-        TellServiceCause();
-        return EXIT_FAILED;
+        return ServiceFailed(TEXT_SERVER_ERROR);
     }
     return EXIT_OK;
 }

@@ -10,12 +10,14 @@
 #include "cli/console_alert_sink.h"
 #include "cli/global_options.h"
 #include "cli/message_log.h"
+#include "cli/signal_cancel.h"
 #include "common/logind_inhibitor.h"
 #include "common/settings.h"
 #include "device/hid_device_list.h"
 #include "device/hid_transport.h"
 #include "doctor/service_cause.h"
 #include "recording/session_recording.h"
+#include "service/cancel_watching_client.h"
 #include "service/http_context.h"
 #include "service/http_exchange.h"
 #include "service/tarvo_doc.h"
@@ -37,7 +39,10 @@ public:
     CTarvoDoc& Doc() { return m_doc; }
     CHidDeviceList& Devices() { return m_devices; }
     IAlertSink& Alerts() { return m_alerts; }
-    IHttpClient& Http() { return *m_http; }
+    // Every request of the run ends soon after a Ctrl-C.
+    IHttpClient& Http() { return m_cancellableHttp; }
+    // Set by the first Ctrl-C or SIGTERM of the run.
+    const CancelFlag& Cancel() const { return m_cancel; }
     ISleepInhibitor& Sleep() { return m_sleep; }
 
     // Text id of the table in the run's language, as UTF-8 with plain line ends.
@@ -55,6 +60,15 @@ public:
     // Under a failed service exchange: the host and the reason, when there is one to name.
     // With evenWhenAnswered, a reply that came but was not understood is named too.
     void TellServiceCause(bool evenWhenAnswered = true);
+    // That line without telling it; empty when there is none.
+    std::string ServiceCause(bool evenWhenAnswered = true) const
+    {
+        return m_cause.Describe(m_options.language, evenWhenAnswered);
+    }
+
+    // After a failed service exchange: the cancelled texts and EXIT_CANCELLED when a Ctrl-C
+    // ended it, else failureText, the cause and EXIT_FAILED.
+    int ServiceFailed(int failureText, bool evenWhenAnswered = true);
 
     // The command's one JSON object of results.
     void PrintResult(const nlohmann::json& result);
@@ -82,6 +96,9 @@ public:
 
 private:
     CGlobalOptions m_options;
+    // First, so that every thread started after it (libcurl's too) leaves the signals to it.
+    CancelFlag m_cancel{0};
+    CSignalCancel m_signals;
     CSettings m_settings;
     CTextTable m_texts;
     CMessageLog m_log;
@@ -91,6 +108,7 @@ private:
     std::unique_ptr<IHidTransport> m_transport;
     CHidDeviceList m_devices;
     std::unique_ptr<IHttpClient> m_http;
+    CCancelWatchingClient m_cancellableHttp;
     CLogindInhibitor m_sleep;
     CTarvoDoc m_doc;
     bool m_bResultPrinted = false;

@@ -252,6 +252,42 @@ constexpr CCliTextRow CLI_ROWS[] = {
         "알 수 없는 명령입니다: '{0}'. '{1}'을(를) 말씀하신 건가요?",
         "未知命令：'{0}'。您是指 '{1}' 吗？",
         "未知命令：'{0}'。您是指 '{1}' 嗎？"}},
+    {CLI_UNKNOWN_OPTION, {
+        "不明なオプションです: '{0}'。'kiro --help' でオプションを一覧できます。",
+        "unknown option '{0}': 'kiro --help' lists the options.",
+        "알 수 없는 옵션입니다: '{0}'. 'kiro --help'로 옵션 목록을 볼 수 있습니다.",
+        "未知选项：'{0}'，可用 'kiro --help' 列出选项。",
+        "未知選項：'{0}'，可用 'kiro --help' 列出選項。"}},
+    {CLI_UNKNOWN_OPTION_NEAR, {
+        "不明なオプションです: '{0}'。'{1}' のことですか?",
+        "unknown option '{0}'; did you mean '{1}'?",
+        "알 수 없는 옵션입니다: '{0}'. '{1}'을(를) 말씀하신 건가요?",
+        "未知选项：'{0}'。您是指 '{1}' 吗？",
+        "未知選項：'{0}'。您是指 '{1}' 嗎？"}},
+    {CLI_MISSING_VALUE, {
+        "オプション '{0}' には値が必要です。",
+        "option '{0}' needs a value.",
+        "옵션 '{0}'에는 값이 필요합니다.",
+        "选项 '{0}' 需要一个值。",
+        "選項 '{0}' 需要一個值。"}},
+    {CLI_EXTRA_ARGUMENT, {
+        "余分な引数です: '{0}'。'kiro help {1}' で受け付ける引数を確認できます。",
+        "unexpected argument '{0}': 'kiro help {1}' shows what the command takes.",
+        "예상하지 못한 인수입니다: '{0}'. 'kiro help {1}'로 명령이 받는 인수를 볼 수 있습니다.",
+        "多余的参数：'{0}'，可用 'kiro help {1}' 查看该命令接受的参数。",
+        "多餘的參數：'{0}'，可用 'kiro help {1}' 查看該命令接受的參數。"}},
+    {CLI_NEEDS_COMMAND, {
+        "'{0}' の後に次のいずれかを指定してください: {1}",
+        "'{0}' needs one of: {1}",
+        "'{0}' 뒤에 다음 중 하나를 지정하십시오: {1}",
+        "'{0}' 后面需要以下之一：{1}",
+        "'{0}' 後面需要以下之一：{1}"}},
+    {CLI_BAD_LANGUAGE, {
+        "--lang: 言語ではありません: '{0}' (ja、en、ko、zh-Hans、zh-Hant。ja-JP のように地域付きも可。または 0 ～ 4)。",
+        "--lang: not a language: '{0}' (ja, en, ko, zh-Hans or zh-Hant, a region as in ja-JP too, or 0 to 4).",
+        "--lang: 언어가 아닙니다: '{0}' (ja, en, ko, zh-Hans, zh-Hant, ja-JP처럼 지역을 붙여도 되며, 또는 0~4).",
+        "--lang：不是语言：'{0}'（ja、en、ko、zh-Hans、zh-Hant，也可带地区如 ja-JP，或 0 至 4）。",
+        "--lang：不是語言：'{0}'（ja、en、ko、zh-Hans、zh-Hant，也可帶地區如 ja-JP，或 0 至 4）。"}},
     {CLI_UNMARKED_FORCED, {
         "端末が Kiro であることを示していませんが、そのまま更新します (--force)。",
         "The device does not identify itself as a Kiro; updating it anyway (--force).",
@@ -398,18 +434,30 @@ constexpr CDoctorTextRow DOCTOR_ROWS[] = {
         "공급업체 0483, 제품 5750용 규칙 없음",
         "没有厂商 0483、产品 5750 的规则",
         "沒有廠商 0483、產品 5750 的規則"}},
-    {EDoctorText::OVER_SSH, {
-        "SSH でログインしています",
-        "logged in over SSH",
-        "SSH로 로그인함",
-        "通过 SSH 登录",
-        "透過 SSH 登入"}},
-    {EDoctorText::NOT_OVER_SSH, {
-        "SSH でのログインではありません",
-        "not logged in over SSH",
-        "SSH 로그인이 아님",
-        "不是通过 SSH 登录",
-        "不是透過 SSH 登入"}},
+    {EDoctorText::SESSION_LOCAL, {
+        "ローカルのアクティブなセッション {0} ({1})",
+        "active local session {0} at {1}",
+        "로컬의 활성 세션 {0} ({1})",
+        "本机的活动会话 {0}（{1}）",
+        "本機的作用中工作階段 {0}（{1}）"}},
+    {EDoctorText::SESSION_INACTIVE, {
+        "セッション {0} ({1}) はアクティブではありません (前面にはほかのセッションがあります)",
+        "session {0} at {1} is not the active one (another session is in front)",
+        "세션 {0} ({1})은(는) 활성 세션이 아닙니다 (다른 세션이 앞에 있음)",
+        "会话 {0}（{1}）不是活动会话（前台是其他会话）",
+        "工作階段 {0}（{1}）不是作用中的工作階段（前景是其他工作階段）"}},
+    {EDoctorText::SESSION_REMOTE, {
+        "セッション {0} はリモート (SSH) です",
+        "session {0} is remote (SSH)",
+        "세션 {0}은(는) 원격(SSH)입니다",
+        "会话 {0} 是远程会话（SSH）",
+        "工作階段 {0} 是遠端工作階段（SSH）"}},
+    {EDoctorText::SESSION_NONE, {
+        "ローカルのセッションではありません (su、コンテナー、サービスなど、seat のあるログインセッションの外です)",
+        "not in a local session (no login session at a seat: su, a container or a service)",
+        "로컬 세션이 아닙니다 (seat가 있는 로그인 세션 밖: su, 컨테이너, 서비스 등)",
+        "不在本机会话中（不在带 seat 的登录会话内：su、容器或服务等）",
+        "不在本機工作階段中（不在有 seat 的登入工作階段內：su、容器或服務等）"}},
     {EDoctorText::HOST_ANSWERED, {
         "{0} が応答しました",
         "{0} answered",
@@ -490,6 +538,7 @@ constexpr CDoctorTextRow DOCTOR_ROWS[] = {
         "请检查网络连接、KIRO_UPDATE_URL（当前为 {0}）以及 {1} 中的代理。",
         "請檢查網路連線、KIRO_UPDATE_URL（目前為 {0}）以及 {1} 中的代理伺服器。"}},
     {EDoctorText::COMMAND, {"  {0}", "  {0}", "  {0}", "  {0}", "  {0}"}},
+    {EDoctorText::REASON, {"{0}", "{0}", "{0}", "{0}", "{0}"}},
 };
 // clang-format on
 

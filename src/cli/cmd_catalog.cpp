@@ -90,9 +90,7 @@ int RunCatalog(CCliSession& session, const std::vector<std::string>& keys)
     std::size_t next = 0;
     while (true) {
         if (!walk.LoadCurrentLevel()) {
-            session.Tell(session.Text(TEXT_DOWNLOAD_FAILED));
-            session.TellServiceCause();
-            return EXIT_FAILED;
+            return session.ServiceFailed(TEXT_DOWNLOAD_FAILED);
         }
         const std::vector<CItemList>& items = doc.m_arrItemList;
         const int level = walk.Level();

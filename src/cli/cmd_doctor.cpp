@@ -78,8 +78,16 @@ nlohmann::json ChecksJson(const std::vector<CDoctorCheck>& checks, int language)
 
 int RunDoctor(CCliSession& session)
 {
-    const std::vector<CDoctorCheck> checks = RunDoctorChecks(
-        session.Devices(), session.Http(), session.Settings(), CDoctorSystem::Local());
+    std::vector<CDoctorCheck> checks = RunDoctorChecks(session.Devices(), session.Http(),
+                                                       session.Settings(), CDoctorSystem::Local());
+    // The update host's check names why it failed, as 'kiro check' does.
+    for (CDoctorCheck& check : checks) {
+        if (check.id == "update_host" && check.result == ECheckResult::Fail) {
+            if (const std::string cause = session.ServiceCause(); !cause.empty()) {
+                check.detail.push_back({EDoctorText::REASON, {cause}});
+            }
+        }
+    }
     const bool allPassed = std::none_of(checks.begin(), checks.end(), [](const CDoctorCheck& c) {
         return c.result == ECheckResult::Fail;
     });

@@ -53,9 +53,7 @@ int LoadFavorites(CCliSession& session, ENames need, bool& names)
         return EXIT_OK;
     }
     if (CourseNameThread(doc, session.Alerts()) != WM_CATALOG_DONE) {
-        session.Tell(session.Text(TEXT_COMMUNICATION_FAILURE));
-        session.TellServiceCause();
-        return EXIT_FAILED;
+        return session.ServiceFailed(TEXT_COMMUNICATION_FAILURE);
     }
     names = true;
     return EXIT_OK;
@@ -154,9 +152,7 @@ int PutCourse(CCliSession& session, const CAssignment& assignment)
     slot.m_nS = assignment.gcid.s;
     slot.m_nG = assignment.gcid.g;
     if (!doc.LoadSlotCourseInfo(assignment.slot)) {
-        session.Tell(session.Text(TEXT_COMMUNICATION_FAILURE));
-        session.TellServiceCause();
-        return EXIT_FAILED;
+        return session.ServiceFailed(TEXT_COMMUNICATION_FAILURE);
     }
     if (slot.m_strName.empty()) {
         session.Tell(CLI_UNKNOWN_COURSE, {WideToUtf8(FormatGcid(assignment.gcid))});

@@ -12,7 +12,6 @@
 #include "cli/commands.h"
 #include "cli/exit_codes.h"
 #include "cli/progress_printer.h"
-#include "cli/signal_cancel.h"
 #include "cli/terminal.h"
 #include "location_log/log_file.h"
 #include "location_log/log_file_name.h"
@@ -110,13 +109,12 @@ int RunLogSave(CCliSession& session, const std::string& file, bool force)
         return status;
     }
 
-    CancelFlag cancel{0};
-    const CSignalCancel signals(cancel, session.Message(CLI_CANCELLING));
+    const CancelFlag& cancel = session.Cancel();
     LogBuffer log{};
     session.Tell(session.Text(TEXT_LOADING_LOG));
     EPostedMessage outcome = WM_NONE;
     {
-        CProgressPrinter printer(session.Text(TEXT_ACQUIRING), StderrIsTerminal(),
+        CProgressPrinter printer(session.Text(TEXT_ACQUIRING), StderrColumns,
                                  [] { return std::uint64_t{LOG_SIZE}; });
         outcome =
             LogReadThread(CLogReadJob{session.Devices(), log}, cancel, printer, session.Alerts());

@@ -1,7 +1,6 @@
 #include "cli/console_alert_sink.h"
 
 #include "cli/plain_text.h"
-#include "cli/terminal.h"
 
 namespace kiro::cli {
 
@@ -13,7 +12,7 @@ void CConsoleAlertSink::ShowAlert(const WideText& text)
 void CConsoleAlertSink::NoteContext(const std::string& context)
 {
     if (m_bVerbose) {
-        PrintErr("kiro: " + PlainText(context));
+        m_log.Note("kiro: " + PlainText(context));
     }
 }
 

@@ -6,7 +6,7 @@
 namespace kiro::cli {
 
 // The operations' fixed texts go to standard error as they are shown, one per line; with
-// verbose, so does the context of each failure, after its text.
+// verbose, so does the context of each failure, under its text.
 class CConsoleAlertSink : public IAlertSink {
 public:
     CConsoleAlertSink(CMessageLog& log, bool verbose) : m_log(log), m_bVerbose(verbose) {}

@@ -1,118 +1,79 @@
 #include "cli/display_width.h"
 
+#include <utf8proc.h>
+
 #include <algorithm>
-#include <array>
-#include <cstdint>
-#include <optional>
 
 namespace kiro::cli {
 
 namespace {
 
-struct CRange {
-    char32_t first;
-    char32_t last;
+struct CStep {
+    std::size_t length;  // bytes taken
+    std::size_t cells;   // cells it adds
 };
 
-// Unicode's East Asian Wide and Fullwidth blocks, and the emoji that terminals draw two
-// cells wide.
-constexpr std::array<CRange, 33> WIDE = {{
-    {0x1100, 0x115F}, {0x231A, 0x231B}, {0x2329, 0x232A},   {0x23E9, 0x23EC}, {0x23F0, 0x23F0},
-    {0x23F3, 0x23F3}, {0x25FD, 0x25FE}, {0x2614, 0x2615},   {0x2648, 0x2653}, {0x267F, 0x267F},
-    {0x2693, 0x2693}, {0x26A1, 0x26A1}, {0x26AA, 0x26AB},   {0x26BD, 0x26BE}, {0x26C4, 0x26C5},
-    {0x26CE, 0x26CE}, {0x26D4, 0x26D4}, {0x26EA, 0x26EA},   {0x26F2, 0x26F5}, {0x26FA, 0x26FD},
-    {0x2705, 0x2705}, {0x2E80, 0x303E}, {0x3041, 0x33FF},   {0x3400, 0x4DBF}, {0x4E00, 0xA4CF},
-    {0xA960, 0xA97F}, {0xAC00, 0xD7A3}, {0xF900, 0xFAFF},   {0xFE10, 0xFE19}, {0xFE30, 0xFE6F},
-    {0xFF00, 0xFF60}, {0xFFE0, 0xFFE6}, {0x1F300, 0x3FFFD},
-}};
-
-// Combining marks, joiners and variation selectors: drawn on the cell before them.
-constexpr std::array<CRange, 10> ZERO = {{
-    {0x0300, 0x036F},
-    {0x0483, 0x0489},
-    {0x1160, 0x11FF},  // Hangul vowels and finals that join the initial before them
-    {0x200B, 0x200F},
-    {0x2028, 0x202E},
-    {0x2060, 0x2064},
-    {0x20D0, 0x20FF},
-    {0xFE00, 0xFE0F},
-    {0xFE20, 0xFE2F},
-    {0xE0100, 0xE01EF},
-}};
-
-template <std::size_t N>
-bool InRanges(const std::array<CRange, N>& ranges, char32_t c)
-{
-    return std::any_of(ranges.begin(), ranges.end(),
-                       [c](const CRange& r) { return c >= r.first && c <= r.last; });
-}
-
-struct CDecoded {
-    char32_t code;
-    std::size_t length;
-};
-
-// One UTF-8 sequence at the start of text; nullopt for a byte that begins none.
-std::optional<CDecoded> DecodeOne(std::string_view text)
-{
-    const auto lead = static_cast<std::uint8_t>(text[0]);
-    std::size_t length = 0;
-    char32_t code = 0;
-    if (lead < 0x80) {
-        return CDecoded{lead, 1};
-    } else if ((lead & 0xE0) == 0xC0 && lead >= 0xC2) {
-        length = 2;
-        code = lead & 0x1F;
-    } else if ((lead & 0xF0) == 0xE0) {
-        length = 3;
-        code = lead & 0x0F;
-    } else if ((lead & 0xF8) == 0xF0 && lead <= 0xF4) {
-        length = 4;
-        code = lead & 0x07;
-    } else {
-        return std::nullopt;
-    }
-    if (text.size() < length) {
-        return std::nullopt;
-    }
-    for (std::size_t i = 1; i < length; ++i) {
-        const auto next = static_cast<std::uint8_t>(text[i]);
-        if ((next & 0xC0) != 0x80) {
-            return std::nullopt;
+// Walks UTF-8 text one code point at a time. A character takes the width that utf8proc's
+// tables of Unicode's East Asian widths and zero-width characters give it (combining marks
+// such as the kana voicing marks none), except that a Hangul vowel or final that joins the
+// syllable before it takes none either: terminals draw the decomposed syllable in the
+// initial's two cells. A byte that begins no valid sequence is one cell, as terminals show a
+// replacement for it.
+class CCellWalk {
+public:
+    CStep Next(std::string_view rest)
+    {
+        utf8proc_int32_t code = 0;
+        const utf8proc_ssize_t length =
+            utf8proc_iterate(reinterpret_cast<const utf8proc_uint8_t*>(rest.data()),
+                             static_cast<utf8proc_ssize_t>(rest.size()), &code);
+        if (length <= 0) {
+            m_nPrevious = -1;
+            return {1, 1};
         }
-        code = (code << 6) | (next & 0x3F);
+        const bool continues =
+            m_nPrevious >= 0 && !utf8proc_grapheme_break_stateful(m_nPrevious, code, &m_nState);
+        m_nPrevious = code;
+        const int boundary = utf8proc_get_property(code)->boundclass;
+        const bool joinsSyllable =
+            boundary == UTF8PROC_BOUNDCLASS_V || boundary == UTF8PROC_BOUNDCLASS_T;
+        const int cells = continues && joinsSyllable ? 0 : utf8proc_charwidth(code);
+        return {static_cast<std::size_t>(length), cells > 0 ? static_cast<std::size_t>(cells) : 0};
     }
-    constexpr std::array<char32_t, 5> SHORTEST = {0, 0, 0x80, 0x800, 0x10000};
-    if (code < SHORTEST[length] || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) {
-        return std::nullopt;
-    }
-    return CDecoded{code, length};
-}
 
-std::size_t CellsOf(char32_t c)
-{
-    if (c < 0x20 || (c >= 0x7F && c < 0xA0) || InRanges(ZERO, c)) {
-        return 0;
-    }
-    return InRanges(WIDE, c) ? 2 : 1;
-}
+private:
+    utf8proc_int32_t m_nPrevious = -1;
+    utf8proc_int32_t m_nState = 0;
+};
 
 }  // namespace
 
 std::size_t DisplayWidth(std::string_view text)
 {
     std::size_t cells = 0;
+    CCellWalk walk;
     while (!text.empty()) {
-        const std::optional<CDecoded> decoded = DecodeOne(text);
-        if (!decoded) {
-            ++cells;
-            text.remove_prefix(1);
-            continue;
-        }
-        cells += CellsOf(decoded->code);
-        text.remove_prefix(decoded->length);
+        const CStep step = walk.Next(text);
+        cells += step.cells;
+        text.remove_prefix(step.length);
     }
     return cells;
+}
+
+std::string TruncateToWidth(std::string_view text, std::size_t width)
+{
+    std::size_t cells = 0;
+    std::size_t end = 0;
+    CCellWalk walk;
+    while (end < text.size()) {
+        const CStep step = walk.Next(text.substr(end));
+        if (cells + step.cells > width) {
+            break;
+        }
+        cells += step.cells;
+        end += step.length;
+    }
+    return std::string(text.substr(0, end));
 }
 
 std::string PadToWidth(std::string_view text, std::size_t width)

@@ -7,7 +7,7 @@ namespace kiro::cli {
 
 void PrintJson(const nlohmann::json& result)
 {
-    PrintOut(InertJson(result.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace)));
+    PrintUtf8(InertJson(result.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace)));
 }
 
 nlohmann::json ErrorObject(const std::vector<std::string>& messages, int exitCode)

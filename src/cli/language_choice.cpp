@@ -1,7 +1,7 @@
 #include "cli/language_choice.h"
 
-#include <array>
 #include <cstdlib>
+#include <optional>
 #include <string>
 
 #include "shell/text_table.h"
@@ -41,7 +41,7 @@ bool HasPart(std::string_view tag, std::string_view part)
     return false;
 }
 
-int ChineseScript(std::string_view tag)
+std::optional<int> ChineseScript(std::string_view tag)
 {
     // A script named outright wins over the region: zh-Hant-CN is written in traditional.
     if (HasPart(tag, "hant")) {
@@ -50,23 +50,25 @@ int ChineseScript(std::string_view tag)
     if (HasPart(tag, "hans")) {
         return SIMPLIFIED;
     }
-    if (HasPart(tag, "tw") || HasPart(tag, "hk")) {
+    if (HasPart(tag, "tw") || HasPart(tag, "hk") || HasPart(tag, "mo")) {
         return TRADITIONAL;
     }
     if (HasPart(tag, "cn") || HasPart(tag, "sg")) {
         return SIMPLIFIED;
     }
-    return ENGLISH;
+    return std::nullopt;
 }
 
-}  // namespace
-
-int LanguageOfLocale(std::string_view locale)
+// The language of a normalised tag, or nullopt when it is none of the five (plain "zh"
+// says neither script).
+std::optional<int> KnownLanguage(std::string_view tag)
 {
-    const std::string tag = Normalised(locale);
-    const std::string_view language = std::string_view(tag).substr(0, tag.find('-'));
+    const std::string_view language = tag.substr(0, tag.find('-'));
     if (language == "ja") {
         return JAPANESE;
+    }
+    if (language == "en") {
+        return ENGLISH;
     }
     if (language == "ko") {
         return KOREAN;
@@ -74,18 +76,66 @@ int LanguageOfLocale(std::string_view locale)
     if (language == "zh") {
         return ChineseScript(tag);
     }
-    return ENGLISH;
+    return std::nullopt;
+}
+
+// BCP 47's shape: subtags of one to eight letters or digits.
+bool IsTag(std::string_view tag)
+{
+    std::size_t length = 0;
+    for (const char c : tag) {
+        if (c == '-') {
+            if (length == 0) {
+                return false;
+            }
+            length = 0;
+        } else if (((c >= 'a' && c <= 'z') || (c >= '0' && c <= '9')) && ++length <= 8) {
+            continue;
+        } else {
+            return false;
+        }
+    }
+    return length > 0;
+}
+
+bool IsPlainLocale(std::string_view locale)
+{
+    const std::string tag = Normalised(locale);
+    return tag == "c" || tag == "posix";
+}
+
+}  // namespace
+
+int LanguageOfLocale(std::string_view locale)
+{
+    return KnownLanguage(Normalised(locale)).value_or(ENGLISH);
 }
 
 int LanguageFromEnvironment()
 {
+    const char* locale = nullptr;
     for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
         const char* value = std::getenv(name);
         if (value != nullptr && *value != '\0') {
-            return LanguageOfLocale(value);
+            locale = value;
+            break;
         }
     }
-    return ENGLISH;
+    // As gettext has it: LANGUAGE lists languages by preference, but the C locale means no
+    // translation at all, whatever LANGUAGE says.
+    const char* preferred = std::getenv("LANGUAGE");
+    if (locale != nullptr && !IsPlainLocale(locale) && preferred != nullptr) {
+        std::string_view list = preferred;
+        while (!list.empty()) {
+            const std::size_t end = list.find(':');
+            if (const std::optional<int> language =
+                    KnownLanguage(Normalised(list.substr(0, end)))) {
+                return *language;
+            }
+            list.remove_prefix(end == std::string_view::npos ? list.size() : end + 1);
+        }
+    }
+    return locale != nullptr ? LanguageOfLocale(locale) : ENGLISH;
 }
 
 std::optional<int> ParseLanguage(std::string_view value)
@@ -93,15 +143,11 @@ std::optional<int> ParseLanguage(std::string_view value)
     if (value.size() == 1 && value[0] >= '0' && value[0] < '0' + CTextTable::LANGUAGE_COUNT) {
         return value[0] - '0';
     }
-    constexpr std::array<std::string_view, CTextTable::LANGUAGE_COUNT> TAGS = {"ja", "en", "ko",
-                                                                               "zh-cn", "zh-tw"};
     const std::string tag = Normalised(value);
-    for (std::size_t i = 0; i < TAGS.size(); ++i) {
-        if (tag == TAGS[i]) {
-            return static_cast<int>(i);
-        }
+    if (tag.size() != value.size() || !IsTag(tag)) {
+        return std::nullopt;  // a codeset or modifier belongs to a locale, not to a tag
     }
-    return std::nullopt;
+    return KnownLanguage(tag);
 }
 
 }  // namespace kiro::cli

@@ -8,6 +8,15 @@ void CMessageLog::Tell(const std::string& line)
 {
     PrintErr(line);
     m_shown.push_back(line);
+    PrintNotes();
+}
+
+void CMessageLog::PrintNotes()
+{
+    for (const std::string& note : m_notes) {
+        PrintErr(note);
+    }
+    m_notes.clear();
 }
 
 }  // namespace kiro::cli

@@ -9,11 +9,22 @@ namespace kiro::cli {
 // under --json can repeat them in its error object.
 class CMessageLog {
 public:
+    CMessageLog() = default;
+    ~CMessageLog() { PrintNotes(); }
+    CMessageLog(const CMessageLog&) = delete;
+    CMessageLog& operator=(const CMessageLog&) = delete;
+
     void Tell(const std::string& line);
+    // A failure's context, printed under the next message told (its failure text), or at the
+    // end when none follows.
+    void Note(const std::string& line) { m_notes.push_back(line); }
     const std::vector<std::string>& Shown() const { return m_shown; }
 
 private:
+    void PrintNotes();
+
     std::vector<std::string> m_shown;
+    std::vector<std::string> m_notes;
 };
 
 }  // namespace kiro::cli

@@ -4,11 +4,12 @@
 #include <string>
 #include <utility>
 
+#include "cli/output_codeset.h"
+#include "cli/progress_line.h"
+
 namespace kiro::cli {
 
 namespace {
-
-constexpr int BAR_WIDTH = 30;
 
 std::string FormatBytes(std::uint64_t bytes)
 {
@@ -25,10 +26,11 @@ std::string FormatBytes(std::uint64_t bytes)
 
 }  // namespace
 
-CProgressPrinter::CProgressPrinter(std::string label, bool terminal,
+CProgressPrinter::CProgressPrinter(std::string label, std::function<std::size_t()> columns,
                                    std::function<std::uint64_t()> totalBytes, const IClock* clock)
     : m_strLabel(std::move(label)),
-      m_bTerminal(terminal),
+      m_columns(std::move(columns)),
+      m_bTerminal(m_columns && m_columns() > 0),
       m_totalBytes(std::move(totalBytes)),
       m_clock(clock != nullptr ? *clock : m_steadyClock)
 {
@@ -78,30 +80,23 @@ void CProgressPrinter::Redraw()
 
 void CProgressPrinter::Draw()
 {
-    const int position = m_nPosition < 0 ? 0 : (m_nPosition > 1000 ? 1000 : m_nPosition);
+    CProgressParts parts;
+    parts.label = m_strLabel;
+    parts.position = m_nPosition < 0 ? 0 : (m_nPosition > 1000 ? 1000 : m_nPosition);
     const std::uint64_t total = m_totalBytes ? m_totalBytes() : 0;
-    const std::uint64_t done = total * static_cast<std::uint64_t>(position) / 1000;
-    std::string line = m_strLabel + " ";
-    if (m_bTerminal) {
-        const int filled = position * BAR_WIDTH / 1000;
-        line += "[" + std::string(static_cast<std::size_t>(filled), '#') +
-                std::string(static_cast<std::size_t>(BAR_WIDTH - filled), '.') + "] ";
-    }
-    char percent[16];
-    std::snprintf(percent, sizeof percent, "%3d%%", position / 10);
-    line += percent;
     if (total > 0) {
-        line += "  " + FormatBytes(done) + " / " + FormatBytes(total);
+        const std::uint64_t done = total * static_cast<std::uint64_t>(parts.position) / 1000;
+        parts.bytes = FormatBytes(done) + " / " + FormatBytes(total);
     }
-    if (!m_strRemaining.empty()) {
-        line += "  " + m_strRemaining;
-    }
+    parts.remaining = m_strRemaining;
     m_bPending = false;
     if (m_bTerminal) {
-        std::fprintf(stderr, "\r\033[K%s", line.c_str());
+        // Asked each time: a window made narrower since the last redraw would wrap the line.
+        const std::string line = FitProgressLine(parts, m_columns());
+        std::fprintf(stderr, "\r\033[K%s", InLocaleCodeset(line).c_str());
         m_bOpen = true;
     } else {
-        std::fprintf(stderr, "%s\n", line.c_str());
+        std::fprintf(stderr, "%s\n", InLocaleCodeset(PlainProgressLine(parts)).c_str());
     }
     std::fflush(stderr);
 }

@@ -1,11 +1,17 @@
 #include "cli/terminal.h"
 
+#include <poll.h>
+#include <sys/ioctl.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <iostream>
+#include <string_view>
 
 #include "cli/display_width.h"
+#include "cli/output_codeset.h"
 
 namespace kiro::cli {
 
@@ -14,21 +20,35 @@ bool StdinIsTerminal()
     return isatty(STDIN_FILENO) == 1;
 }
 
-bool StderrIsTerminal()
+std::size_t StderrColumns()
 {
-    return isatty(STDERR_FILENO) == 1;
+    const char* term = std::getenv("TERM");
+    if (term != nullptr && std::string_view(term) == "dumb") {
+        return 0;
+    }
+    winsize size{};
+    if (ioctl(STDERR_FILENO, TIOCGWINSZ, &size) != 0) {
+        return 0;
+    }
+    return size.ws_col;
 }
 
-void PrintOut(const std::string& line)
+void PrintUtf8(const std::string& line)
 {
     std::fwrite(line.data(), 1, line.size(), stdout);
     std::fputc('\n', stdout);
     std::fflush(stdout);
 }
 
+void PrintOut(const std::string& line)
+{
+    PrintUtf8(InLocaleCodeset(line));
+}
+
 void PrintErr(const std::string& line)
 {
-    std::fwrite(line.data(), 1, line.size(), stderr);
+    const std::string local = InLocaleCodeset(line);
+    std::fwrite(local.data(), 1, local.size(), stderr);
     std::fputc('\n', stderr);
     std::fflush(stderr);
 }
@@ -64,16 +84,28 @@ bool MeansYes(std::string_view answer, std::string_view yesWords)
     return false;
 }
 
-bool AskYesNo(const std::string& question, std::string_view yesWords)
+EAnswer AskYesNo(const std::string& question, std::string_view yesWords, const CancelFlag& cancel)
 {
-    std::fprintf(stderr, "%s ", question.c_str());
+    std::fprintf(stderr, "%s ", InLocaleCodeset(question).c_str());
     std::fflush(stderr);
+    // A terminal reads as ready once a whole line is typed; until then a Ctrl-C must not wait.
+    constexpr int CANCEL_POLL_MS = 100;
+    pollfd input{STDIN_FILENO, POLLIN, 0};
+    for (;;) {
+        const int ready = poll(&input, 1, CANCEL_POLL_MS);
+        if (ready > 0 || (ready < 0 && errno != EINTR)) {
+            break;
+        }
+        if (IsCancelled(cancel)) {
+            return EAnswer::Cancelled;
+        }
+    }
     std::string answer;
     if (!std::getline(std::cin, answer)) {
         std::fputc('\n', stderr);  // end of input leaves the cursor after the question
-        return false;
+        return EAnswer::No;
     }
-    return MeansYes(answer, yesWords);
+    return MeansYes(answer, yesWords) ? EAnswer::Yes : EAnswer::No;
 }
 
 }  // namespace kiro::cli

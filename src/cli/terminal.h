@@ -1,19 +1,25 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "common/progress_sink.h"
 #include "common/wide_text.h"
 
 namespace kiro::cli {
 
 bool StdinIsTerminal();
-bool StderrIsTerminal();
+// The width in cells of the terminal on standard error; 0 when it is none, its width is not
+// known, or TERM=dumb says it cannot move the cursor back.
+std::size_t StderrColumns();
 
-// Writes UTF-8 text and a newline.
+// Writes UTF-8 text and a newline, in the locale's codeset (output_codeset.h).
 void PrintOut(const std::string& line);
 void PrintErr(const std::string& line);
+// Writes UTF-8 text and a newline on standard output as it is (JSON is UTF-8 by definition).
+void PrintUtf8(const std::string& line);
 inline void PrintOut(const WideText& line)
 {
     PrintOut(WideToUtf8(line));
@@ -26,9 +32,11 @@ inline void PrintErr(const WideText& line)
 // Rows of cells on standard output, each column lined up in display cells.
 void PrintColumns(const std::vector<std::vector<std::string>>& rows);
 
-// Asks on the terminal ("QUESTION "); true only for "y" or "yes" in any case, or one of the
-// blank-separated yesWords of the run's language.
-bool AskYesNo(const std::string& question, std::string_view yesWords);
+enum class EAnswer { Yes, No, Cancelled };
+
+// Asks on the terminal ("QUESTION "); Yes only for "y" or "yes" in any case, or one of the
+// blank-separated yesWords of the run's language; Cancelled as soon as cancel is set.
+EAnswer AskYesNo(const std::string& question, std::string_view yesWords, const CancelFlag& cancel);
 
 // Whether an answer means yes, as AskYesNo decides it.
 bool MeansYes(std::string_view answer, std::string_view yesWords);

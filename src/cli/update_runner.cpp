@@ -7,7 +7,6 @@
 #include "cli/display_width.h"
 #include "cli/exit_codes.h"
 #include "cli/progress_printer.h"
-#include "cli/signal_cancel.h"
 #include "cli/terminal.h"
 #include "common/clock.h"
 #include "common/wide_text.h"
@@ -59,7 +58,7 @@ int DownloadPackage(CCliSession& session, const std::string& url, const CancelFl
     session.Tell(session.Text(TEXT_DOWNLOADING));
     EPostedMessage outcome = WM_NONE;
     {
-        CProgressPrinter printer(session.Text(TEXT_DOWNLOAD), StderrIsTerminal(),
+        CProgressPrinter printer(session.Text(TEXT_DOWNLOAD), StderrColumns,
                                  [&package] { return std::uint64_t{package.Size()}; });
         const CPackageDownloadJob job{session.Http(), url, package, session.Options().language};
         outcome = PackageDownloadThread(job, cancel, printer, session.Alerts());
@@ -85,7 +84,7 @@ int WritePackage(CCliSession& session, const CancelFlag& cancel, const CPackageB
     session.Tell(session.Text(TEXT_OVERWRITING));
     CSteadyClock clock;
     const std::uint64_t imageBytes = PackageImageBytes(package);
-    CProgressPrinter printer(session.Text(TEXT_WRITE), StderrIsTerminal(),
+    CProgressPrinter printer(session.Text(TEXT_WRITE), StderrColumns,
                              [imageBytes] { return imageBytes; });
     CWriteMessages messages(session, printer);
     std::uint64_t blocksSent = 0;
@@ -127,10 +126,15 @@ int Confirm(CCliSession& session, const CUpdatePlan& plan)
     if (session.Options().yes) {
         return EXIT_OK;
     }
-    if (!AskYesNo(session.Message(CLI_ASK_UPDATE),
-                  CliText(CLI_YES_WORDS, session.Options().language))) {
+    const EAnswer answer =
+        AskYesNo(session.Message(CLI_ASK_UPDATE),
+                 CliText(CLI_YES_WORDS, session.Options().language), session.Cancel());
+    if (answer == EAnswer::Cancelled) {
+        session.Tell(session.Text(TEXT_ABORTED));
+    }
+    if (answer != EAnswer::Yes) {
         session.Tell(CLI_NOTHING_CHANGED);
-        return EXIT_FAILED;
+        return answer == EAnswer::Cancelled ? EXIT_CANCELLED : EXIT_FAILED;
     }
     return EXIT_OK;
 }
@@ -154,12 +158,9 @@ CUpdateResult RunPackageUpdate(CCliSession& session, CUpdatePlan plan)
         return {EXIT_FAILED};
     }
     CPackageBuffer package;
-    {
-        CancelFlag cancel{0};
-        const CSignalCancel signals(cancel, session.Message(CLI_CANCELLING));
-        if (const int status = DownloadPackage(session, *url, cancel, package); status != EXIT_OK) {
-            return {status};
-        }
+    if (const int status = DownloadPackage(session, *url, session.Cancel(), package);
+        status != EXIT_OK) {
+        return {status};
     }
     // An empty system package still ends with the update-end command, so it is written.
     if (session.Doc().m_nUpdateType != UPDATE_TYPE_SYSTEM && HoldsNothing(package)) {
@@ -170,9 +171,7 @@ CUpdateResult RunPackageUpdate(CCliSession& session, CUpdatePlan plan)
     if (const int status = Confirm(session, plan); status != EXIT_OK) {
         return {status};
     }
-    CancelFlag cancel{0};
-    const CSignalCancel signals(cancel, session.Message(CLI_CANCELLING));
-    const int status = WritePackage(session, cancel, package);
+    const int status = WritePackage(session, session.Cancel(), package);
     return {status, true};
 }
 

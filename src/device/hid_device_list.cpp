@@ -42,7 +42,11 @@ int CHidDeviceList::FindDevices()
             continue;
         }
         const CHidProbe probe = ProbeInterface(path);
-        if (probe.ids != device) {
+        // Where nothing tells the ids without opening (an emulated socket), one this user may
+        // not open could be the device: it is named with its reason, never dropped silently.
+        const bool mayBeDevice = !probe.ids && (probe.status == EProbeStatus::PermissionDenied ||
+                                                probe.status == EProbeStatus::Busy);
+        if (probe.ids != device && !mayBeDevice) {
             continue;
         }
         if (probe.Opened()) {

@@ -120,13 +120,24 @@ CDoctorCheck CheckUdevRunning(const std::filesystem::path& control)
     return Passed("udev_running", T::TITLE_UDEV_RUNNING, Text(T::FOUND, control.string()));
 }
 
-CDoctorCheck CheckSession(bool remote)
+CDoctorCheck CheckSession(const CLoginSession& session)
 {
-    if (remote) {
-        return Failed("login_session", T::TITLE_LOGIN_SESSION, {Text(T::OVER_SSH)},
-                      {Text(T::FIX_LOG_IN_LOCALLY)});
+    switch (session.kind) {
+        case ESessionKind::Local:
+            return Passed("login_session", T::TITLE_LOGIN_SESSION,
+                          {T::SESSION_LOCAL, {session.id, session.seat}});
+        case ESessionKind::Inactive:
+            return Failed("login_session", T::TITLE_LOGIN_SESSION,
+                          {{T::SESSION_INACTIVE, {session.id, session.seat}}},
+                          {Text(T::FIX_LOG_IN_LOCALLY)});
+        case ESessionKind::Remote:
+            return Failed("login_session", T::TITLE_LOGIN_SESSION,
+                          {Text(T::SESSION_REMOTE, session.id)}, {Text(T::FIX_LOG_IN_LOCALLY)});
+        case ESessionKind::None:
+            break;
     }
-    return Passed("login_session", T::TITLE_LOGIN_SESSION, Text(T::NOT_OVER_SSH));
+    return Failed("login_session", T::TITLE_LOGIN_SESSION, {Text(T::SESSION_NONE)},
+                  {Text(T::FIX_LOG_IN_LOCALLY)});
 }
 
 CDoctorCheck CheckUpdateHost(IHttpClient& http, const CSettings& settings,
@@ -163,8 +174,7 @@ CDoctorSystem CDoctorSystem::Local()
 {
     CDoctorSystem system;
     system.ruleFolders = UdevRuleFolders();
-    system.remoteSession =
-        std::getenv("SSH_CONNECTION") != nullptr || std::getenv("SSH_TTY") != nullptr;
+    system.session = CurrentLoginSession();
     system.proxyVariables = ProxyEnvironment();
     return system;
 }
@@ -177,7 +187,7 @@ std::vector<CDoctorCheck> RunDoctorChecks(CHidDeviceList& devices, IHttpClient& 
     const CProxyChoice proxy = ProxyFor(settings.updateUrl, system.proxyVariables);
     return {CheckHidrawNodes(system.deviceFolder),  CheckDeviceIds(devices),
             CheckPermission(devices, rule),         CheckRule(rule),
-            CheckUdevRunning(system.udevControl),   CheckSession(system.remoteSession),
+            CheckUdevRunning(system.udevControl),   CheckSession(system.session),
             CheckUpdateHost(http, settings, proxy), CheckProxy(proxy)};
 }
 

@@ -7,6 +7,7 @@
 #include "common/settings.h"
 #include "device/hid_device_list.h"
 #include "doctor/doctor_text.h"
+#include "doctor/login_session.h"
 #include "service/http_exchange.h"
 
 namespace kiro {
@@ -28,7 +29,7 @@ struct CDoctorSystem {
     std::filesystem::path deviceFolder = "/dev";
     std::vector<std::filesystem::path> ruleFolders;  // in udev's order
     std::filesystem::path udevControl = "/run/udev/control";
-    bool remoteSession = false;  // logged in over SSH
+    CLoginSession session;  // as logind has it
     // The proxy variables as the environment has them, read by ProxyEnvironment().
     std::vector<std::pair<std::string, std::string>> proxyVariables;
 

@@ -28,8 +28,10 @@ enum class EDoctorText : int {
     REFUSED_GONE,
     REFUSED_FAILED,
     NO_DEVICE_RULE,
-    OVER_SSH,
-    NOT_OVER_SSH,
+    SESSION_LOCAL,     // {0}: logind's session id, {1}: its seat
+    SESSION_INACTIVE,  // {0}: logind's session id, {1}: its seat
+    SESSION_REMOTE,    // {0}: logind's session id
+    SESSION_NONE,
     HOST_ANSWERED,  // {0}: the URL
     NO_ANSWER,      // {0}: the URL
     PROXY_FROM,     // {0}: the proxy, {1}: the variable
@@ -46,6 +48,7 @@ enum class EDoctorText : int {
     FIX_CHECK_NETWORK,            // {0}: the update URL
     FIX_CHECK_NETWORK_AND_PROXY,  // {0}: the update URL, {1}: the proxy's variable
     COMMAND,                      // {0}: a command line to type
+    REASON,                       // {0}: why, already in the run's language
     COUNT
 };
 

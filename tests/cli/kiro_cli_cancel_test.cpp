@@ -131,3 +131,71 @@ TEST_F(KiroCli, CtrlCEndsAPackageOfEntriesThatGiveNoBlock)
 
 }  // namespace
 }  // namespace kiro::cli_test
+
+namespace kiro::cli_test {
+namespace {
+
+// A service that holds one kind of request unanswered: a Ctrl-C while the tool waits on it
+// ends the run as cancelled, at once, in plain text and as the JSON error object.
+TEST_F(KiroCli, CtrlCWhileARequestWaitsEndsTheRunAsCancelled)
+{
+    struct Case {
+        int heldMd;
+        Args args;
+    };
+    const std::vector<Case> cases = {
+        {14, {"areas"}},
+        {1, {"check"}},
+        {14, {"--json", "areas"}},
+        {1, {"--json", "--yes", "update", "system"}},
+    };
+    for (const Case& c : cases) {
+        emu::ServiceEmulator held{SmallPackages()};
+        ASSERT_TRUE(held.Start(0));
+        held.HoldRequests(c.heldMd);
+        ChildOptions options;
+        options.env["KIRO_UPDATE_URL"] = held.BaseUrl();
+        options.timeout = std::chrono::seconds(30);
+        // Standard error shows nothing while it waits, so the signal goes once the request is in.
+        options.interruptWhen = {[&held](const std::string&) { return held.HeldCount() > 0; }};
+        const auto start = std::chrono::steady_clock::now();
+        const ChildResult result = Kiro(c.args, options);
+        const auto took = std::chrono::steady_clock::now() - start;
+        const std::string name = c.args.back();
+
+        EXPECT_EQ(result.exitCode, 130) << name << "\n" << result.err;
+        EXPECT_TRUE(Contains(result.err, "Operation aborted")) << name << "\n" << result.err;
+        EXPECT_TRUE(Contains(result.err, "Nothing was changed.")) << name << "\n" << result.err;
+        EXPECT_FALSE(Contains(result.err, "Error: Connect server")) << name << "\n" << result.err;
+        // Far below the stall limit of a minute; the margin is for a loaded machine.
+        EXPECT_LT(took, std::chrono::seconds(15)) << name;
+        if (c.args.front() == "--json") {
+            const nlohmann::json object = nlohmann::json::parse(result.out, nullptr, false);
+            ASSERT_FALSE(object.is_discarded()) << result.out;
+            EXPECT_EQ(object["error"]["exit"], 130) << result.out;
+        }
+        held.Stop();
+    }
+    EXPECT_EQ(Device().DataReportsReceived(), 0);
+}
+
+}  // namespace
+}  // namespace kiro::cli_test
+
+namespace kiro::cli_test {
+namespace {
+
+// The question waits for a line; a Ctrl-C must not wait for one too.
+TEST_F(KiroCli, CtrlCAtTheQuestionWritesNothing)
+{
+    ChildOptions options;
+    options.terminal = true;
+    options.interruptWhen = {[](const std::string& err) { return Contains(err, "[y/N]"); }};
+    const ChildResult result = Kiro({"update", "system"}, options);
+    EXPECT_EQ(result.exitCode, 130) << result.err;
+    EXPECT_TRUE(Contains(result.err, "Nothing was changed.")) << result.err;
+    EXPECT_EQ(Device().DataReportsReceived(), 0);
+}
+
+}  // namespace
+}  // namespace kiro::cli_test

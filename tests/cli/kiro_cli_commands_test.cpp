@@ -315,8 +315,9 @@ TEST_F(KiroCli, HelpDescribesCommandsSettingsAndUsageErrors)
          std::vector<Args>{{"--help"}, {"update", "course", "--help"}, {"log", "save", "--help"}}) {
         const ChildResult help = Kiro(args);
         EXPECT_EQ(help.exitCode, 0);
-        EXPECT_TRUE(Contains(help.out, "KIRO_UPDATE_URL")) << help.out;
         EXPECT_TRUE(Contains(help.out, "--lang")) << help.out;
+        // The settings are explained once, under the tool's own help.
+        EXPECT_EQ(Contains(help.out, "KIRO_UPDATE_URL"), args.size() == 1) << help.out;
     }
     for (const Args& args : std::vector<Args>{
              {}, {"frobnicate"}, {"update"}, {"--lang", "5", "areas"}, {"info", "extra"}}) {

@@ -18,7 +18,7 @@ TEST_F(KiroCli, VersionUsageAndUnknownCommands)
         const ChildResult bare = Kiro(args);
         EXPECT_EQ(bare.exitCode, 2);
         EXPECT_TRUE(Contains(bare.err, "Usage:")) << bare.err;
-        EXPECT_TRUE(Contains(bare.err, "Subcommands:")) << bare.err;
+        EXPECT_TRUE(Contains(bare.err, "Commands:")) << bare.err;
     }
 
     struct Case {

@@ -57,7 +57,16 @@ TEST_F(KiroCli, DoctorWithoutDeviceOrHost)
     EXPECT_EQ(checks["device_ids"]["result"], "fail");
     EXPECT_EQ(checks["permission"]["result"], "skip");
     EXPECT_EQ(checks["update_host"]["result"], "fail");
-    EXPECT_EQ(checks["update_host"]["detail"], "no answer from http://127.0.0.1:1/kiro/index2.php");
+    // With the reason that 'kiro check' gives under its failure.
+    const std::string detail = checks["update_host"]["detail"];
+    EXPECT_TRUE(
+        detail.starts_with("no answer from http://127.0.0.1:1/kiro/index2.php, update "
+                           "host 127.0.0.1:1: Failed to connect to 127.0.0.1 port 1"))
+        << detail;
+    const ChildResult check = Kiro({"check"}, unreachable);
+    EXPECT_TRUE(
+        Contains(check.err, "update host 127.0.0.1:1: Failed to connect to 127.0.0.1 port 1"))
+        << check.err;
 }
 
 TEST_F(KiroCli, DoctorInPlainTextGivesEachCheckAndEachFix)

@@ -132,5 +132,18 @@ TEST_F(KiroCli, QuestionsRefusalsAndNoticesComeInTheChosenLanguage)
     EXPECT_FALSE(Contains(log.err, "\r")) << log.err;
 }
 
+// A terminal in EUC-JP gets the messages in EUC-JP; JSON stays UTF-8.
+TEST_F(KiroCli, AnotherCodesetGetsItsOwnBytes)
+{
+    DetachAll();
+    ChildOptions eucJp;
+    eucJp.env["LC_ALL"] = "ja_JP.eucJP";
+    const ChildResult plain = Kiro({"info"}, eucJp);
+    EXPECT_EQ(plain.exitCode, 3);
+    EXPECT_TRUE(Contains(plain.err, "\xC3\xBC\xCB\xF6\xA4\xAC")) << plain.err;  // "端末が"
+    const ChildResult json = Kiro({"--json", "info"}, eucJp);
+    EXPECT_TRUE(Contains(json.out, "端末が接続されていません。")) << json.out;
+}
+
 }  // namespace
 }  // namespace kiro::cli_test

@@ -28,6 +28,9 @@ TEST_F(KiroCli, VerboseNamesTheUrlAndLibcurlsErrorOfARefusedConnection)
         EXPECT_TRUE(Contains(verbose.err, "Failed to connect to 127.0.0.1 port 1")) << verbose.err;
         EXPECT_TRUE(Contains(verbose.err, "Server connection error")) << verbose.err;
         EXPECT_FALSE(Contains(verbose.err, "s3cret")) << verbose.err;
+        // The context comes under the failure's text, the line it explains.
+        EXPECT_LT(verbose.err.find("Server connection error\nkiro: GET"), verbose.err.size())
+            << verbose.err;
 
         const ChildResult plain = Kiro({"check"}, refused);
         EXPECT_EQ(plain.exitCode, 1);

@@ -47,21 +47,30 @@ TEST(LanguageChoice, LocaleNamesTheLanguage)
     }
 }
 
-TEST(LanguageChoice, TheFirstLocaleVariableSetDecides)
+TEST(LanguageChoice, LanguageThenTheFirstLocaleVariableSetDecides)
 {
     struct Case {
+        const char* language;  // LANGUAGE
         const char* lcAll;
         const char* lcMessages;
         const char* lang;
-        int language;
+        int chosen;
     };
     const std::vector<Case> cases = {
-        {nullptr, nullptr, nullptr, 1},
-        {nullptr, nullptr, "ja_JP.UTF-8", 0},
-        {nullptr, "ko_KR.UTF-8", "ja_JP.UTF-8", 2},
-        {"zh_TW.UTF-8", "ko_KR.UTF-8", "ja_JP.UTF-8", 4},
-        {"C", nullptr, "ja_JP.UTF-8", 1},  // LC_ALL=C turns translations off
-        {"", "", "zh_CN.UTF-8", 3},        // empty counts as unset
+        {nullptr, nullptr, nullptr, nullptr, 1},
+        {nullptr, nullptr, nullptr, "ja_JP.UTF-8", 0},
+        {nullptr, nullptr, "ko_KR.UTF-8", "ja_JP.UTF-8", 2},
+        {nullptr, "zh_TW.UTF-8", "ko_KR.UTF-8", "ja_JP.UTF-8", 4},
+        {nullptr, "C", nullptr, "ja_JP.UTF-8", 1},            // LC_ALL=C turns translations off
+        {nullptr, "", "", "zh_CN.UTF-8", 3},                  // empty counts as unset
+        {"ko", "ja_JP.UTF-8", nullptr, nullptr, 2},           // LANGUAGE before LC_ALL
+        {"fr:de:zh_TW", nullptr, nullptr, "en_US.UTF-8", 4},  // the first one known
+        {"fr", nullptr, nullptr, "ja_JP.UTF-8", 0},           // none known: the locale's
+        {"zh", nullptr, nullptr, "ko_KR.UTF-8", 2},           // plain zh names no script
+        {"ja", "C", nullptr, "ko_KR.UTF-8", 1},               // C wins over LANGUAGE
+        {"ja", "POSIX", nullptr, nullptr, 1},
+        {"ja", nullptr, nullptr, nullptr, 1},  // no locale set is C too
+        {"", nullptr, nullptr, "ko_KR.UTF-8", 2},
     };
     for (const Case& c : cases) {
         const auto set = [](const char* name, const char* value) {
@@ -71,13 +80,15 @@ TEST(LanguageChoice, TheFirstLocaleVariableSetDecides)
                 setenv(name, value, 1);
             }
         };
+        set("LANGUAGE", c.language);
         set("LC_ALL", c.lcAll);
         set("LC_MESSAGES", c.lcMessages);
         set("LANG", c.lang);
-        EXPECT_EQ(LanguageFromEnvironment(), c.language)
-            << (c.lcAll ? c.lcAll : "-") << " " << (c.lcMessages ? c.lcMessages : "-") << " "
-            << (c.lang ? c.lang : "-");
+        EXPECT_EQ(LanguageFromEnvironment(), c.chosen)
+            << (c.language ? c.language : "-") << " " << (c.lcAll ? c.lcAll : "-") << " "
+            << (c.lcMessages ? c.lcMessages : "-") << " " << (c.lang ? c.lang : "-");
     }
+    unsetenv("LANGUAGE");
     unsetenv("LC_ALL");
     unsetenv("LC_MESSAGES");
     unsetenv("LANG");
@@ -105,7 +116,23 @@ TEST(LanguageChoice, LangTakesAnIndexOrATag)
         {"", std::nullopt},
         {"zh", std::nullopt},
         {"english", std::nullopt},
-        {"zh-HK", std::nullopt},
+        {"zh-HK", 4},
+        {"ja-JP", 0},
+        {"en-US", 1},
+        {"en-GB", 1},
+        {"ko-KR", 2},
+        {"zh-Hant", 4},
+        {"zh-Hans", 3},
+        {"zh-Hant-TW", 4},
+        {"zh-Hans-SG", 3},
+        {"zh-Hant-CN", 4},  // the script decides
+        {"ja-", std::nullopt},
+        {"-ja", std::nullopt},
+        {"ja--JP", std::nullopt},
+        {"ja-JP.UTF-8", std::nullopt},  // a locale, not a tag
+        {"ja-JP@x", std::nullopt},
+        {"fr-FR", std::nullopt},
+        {"ja-toolongsubtag", std::nullopt},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(ParseLanguage(c.value), c.language) << "'" << c.value << "'";

@@ -183,22 +183,29 @@ TEST(HidDeviceListRefused, ListsMatchingInterfacesThatDidNotOpenWithTheirReason)
     transport.Add("/dev/hidraw3", {EProbeStatus::Failed, std::nullopt});
     transport.Add("/dev/hidraw4", {EProbeStatus::Busy, test::KIRO_IDS});
     transport.Add("/dev/hidraw5", {EProbeStatus::Opened, test::KIRO_IDS});
+    // An emulated socket that this user may not connect to tells no ids, yet may be the
+    // device; one whose device is gone is no device at all.
+    transport.Add("/tmp/devices/locked.sock", {EProbeStatus::PermissionDenied, std::nullopt});
+    transport.Add("/tmp/devices/stale.sock", {EProbeStatus::Gone, std::nullopt});
     CHidDeviceList devices(transport);
 
     // A refused interface never counts as a device.
     EXPECT_EQ(devices.FindDevices(), 1);
     EXPECT_EQ(devices.GetPath(0), "/dev/hidraw5");
-    ASSERT_EQ(devices.Refused().size(), 2u);
+    ASSERT_EQ(devices.Refused().size(), 3u);
     EXPECT_EQ(devices.Refused()[0].path, "/dev/hidraw1");
     EXPECT_EQ(devices.Refused()[0].status, EProbeStatus::PermissionDenied);
     EXPECT_EQ(devices.Refused()[1].path, "/dev/hidraw4");
     EXPECT_EQ(devices.Refused()[1].status, EProbeStatus::Busy);
+    EXPECT_EQ(devices.Refused()[2].path, "/tmp/devices/locked.sock");
+    EXPECT_EQ(devices.Refused()[2].status, EProbeStatus::PermissionDenied);
     EXPECT_FALSE(devices.OpenInterface("/dev/hidraw1").has_value());
     EXPECT_EQ(devices.OpenInterface("/dev/hidraw5"), std::optional(test::KIRO_IDS));
 
     // Each search starts afresh.
     transport.Add("/dev/hidraw1", {EProbeStatus::Opened, test::KIRO_IDS});
     transport.Add("/dev/hidraw4", {EProbeStatus::Opened, test::KIRO_IDS});
+    transport.Add("/tmp/devices/locked.sock", {EProbeStatus::Opened, CHidIds{0x046d, 0xc52b}});
     EXPECT_EQ(devices.FindDevices(), 3);
     EXPECT_TRUE(devices.Refused().empty());
 }

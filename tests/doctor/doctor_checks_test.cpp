@@ -50,6 +50,7 @@ protected:
         m_system.ruleFolders = {m_dir.Path() / "etc/udev/rules.d",
                                 m_dir.Path() / "usr/lib/udev/rules.d"};
         m_system.udevControl = m_dir.Path() / "run/udev/control";
+        m_system.session = {ESessionKind::Local, "2", "seat0"};
         for (const auto& folder : {m_system.deviceFolder, m_system.ruleFolders[0],
                                    m_system.ruleFolders[1], m_system.udevControl.parent_path()}) {
             fs::create_directories(folder);
@@ -157,7 +158,7 @@ TEST_F(DoctorTest, EverythingInPlace)
 TEST_F(DoctorTest, WhatTheMachineLacks)
 {
     fs::remove(m_system.udevControl);
-    m_system.remoteSession = true;
+    m_system.session = {ESessionKind::Remote, "c7", ""};
     m_system.proxyVariables = {{"http_proxy", "http://user:secret@127.0.0.1:1"}};
     auto checks = Run();
     EXPECT_EQ(checks["udev_running"].result, ECheckResult::Fail);
@@ -169,6 +170,39 @@ TEST_F(DoctorTest, WhatTheMachineLacks)
               (DoctorLines{{T::PROXY_FROM, {"http://***@127.0.0.1:1", "http_proxy"}}}));
     for (const auto& [id, check] : checks) {
         EXPECT_EQ(AllValues(check).find("secret"), std::string::npos) << id;
+    }
+}
+
+// What logind said of the session, as a stand-in gives it: only the active session at a seat
+// gets the device through uaccess.
+TEST_F(DoctorTest, TheSessionCheckFollowsLogind)
+{
+    struct Case {
+        CLoginSession session;
+        ECheckResult result;
+        CDoctorText detail;
+    };
+    const std::vector<Case> cases = {
+        {{ESessionKind::Local, "2", "seat0"},
+         ECheckResult::Pass,
+         {T::SESSION_LOCAL, {"2", "seat0"}}},
+        {{ESessionKind::Inactive, "5", "seat0"},
+         ECheckResult::Fail,
+         {T::SESSION_INACTIVE, {"5", "seat0"}}},
+        {{ESessionKind::Remote, "c7", ""}, ECheckResult::Fail, {T::SESSION_REMOTE, {"c7"}}},
+        // su, a container, a service: no session with a seat at all
+        {{ESessionKind::None, "", ""}, ECheckResult::Fail, {T::SESSION_NONE, {}}},
+    };
+    for (const Case& c : cases) {
+        m_system.session = c.session;
+        auto checks = Run();
+        const CDoctorCheck& check = checks["login_session"];
+        EXPECT_EQ(check.result, c.result) << c.session.id;
+        EXPECT_EQ(check.detail, (DoctorLines{c.detail})) << c.session.id;
+        const DoctorLines fix = c.result == ECheckResult::Pass
+                                    ? DoctorLines{}
+                                    : DoctorLines{{T::FIX_LOG_IN_LOCALLY, {}}};
+        EXPECT_EQ(check.fix, fix) << c.session.id;
     }
 }
 

@@ -23,12 +23,12 @@ check() {
     fi
 }
 
-check 'kiro ' 'devices info check areas update favorites catalog log doctor'
+check 'kiro ' 'devices info check areas update favorites catalog log doctor help'
 check 'kiro d' 'devices doctor'
 check 'kiro update ' 'course system'
 check 'kiro --json --lang 2 update s' 'system'
-check 'kiro --lang ' '0 1 2 3 4 ja en ko zh-CN zh-TW'
-check 'kiro --lang z' 'zh-CN zh-TW'
+check 'kiro --lang ' '0 1 2 3 4 ja en ko zh-Hans zh-Hant ja-JP en-US ko-KR zh-CN zh-TW'
+check 'kiro --lang z' 'zh-Hans zh-Hant zh-CN zh-TW'
 check 'kiro --device /dev/hidraw0 up' 'update'
 check 'kiro update system --f' '--force'
 check 'kiro favorites ' 'update'

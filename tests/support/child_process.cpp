@@ -5,6 +5,7 @@
 #include <signal.h>
 #include <spawn.h>
 #include <stdlib.h>
+#include <sys/ioctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -151,6 +152,8 @@ ChildResult RunChild(const std::vector<std::string>& argv, const ChildOptions& o
     std::optional<Terminal> terminal;
     if (options.terminal) {
         terminal.emplace();
+        const winsize size{options.rows, options.columns, 0, 0};
+        ioctl(terminal->primary.Get(), TIOCSWINSZ, &size);
     }
     Actions actions;
     actions.Dup(terminal ? terminal->secondary.Get() : in.read.Get(), STDIN_FILENO);
@@ -199,6 +202,12 @@ ChildResult RunChild(const std::vector<std::string>& argv, const ChildOptions& o
         if (std::chrono::steady_clock::now() > deadline) {
             kill(pid, SIGKILL);
             break;
+        }
+        // Looked at on each wake-up too, for a condition on something other than the output.
+        if (interrupts < options.interruptWhen.size() &&
+            options.interruptWhen[interrupts](result.err)) {
+            ++interrupts;
+            kill(pid, SIGINT);
         }
         if (ready <= 0) {
             continue;

@@ -24,8 +24,11 @@ struct ChildOptions {
     // them; standard output stays a pipe. err then also holds the terminal's echo of the
     // input, and its line ends are "\r\n".
     bool terminal = false;
-    // One SIGINT per condition, in order: each is sent once standard error, looked at whenever
-    // it grows, satisfies the next condition.
+    // The terminal's size in cells; a width of 0 leaves it unknown, as some terminals do.
+    unsigned short columns = 80;
+    unsigned short rows = 24;
+    // One SIGINT per condition, in order: each is sent once the next condition holds, asked
+    // with standard error so far whenever it grows and at least ten times a second.
     std::vector<std::function<bool(const std::string& err)>> interruptWhen;
     std::chrono::seconds timeout{60};  // then SIGKILL
 };
