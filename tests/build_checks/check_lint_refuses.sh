@@ -9,6 +9,8 @@ lint=$project/scripts/lint
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 root=$work/tree build=$work/build
+# A record of its own, so that no source of the tree counts as found clean before.
+export KIRO_LINT_CACHE=$work/clean
 mkdir -p "$root/src" "$build"
 cp "$project/.clang-format" "$project/.clang-tidy" "$root/"
 
@@ -36,7 +38,7 @@ compile_database clean.cpp
 "$lint" format "$root" >/dev/null || fail "a formatted tree is refused"
 "$lint" tidy "$root" "$build" >/dev/null || fail "a clean source is refused"
 # Found clean once, it is not checked again: an unchanged source passes from the record.
-[ -n "$(ls "$build/lint-clean")" ] || fail "no record of the clean source"
+[ -n "$(ls "$KIRO_LINT_CACHE")" ] || fail "no record of the clean source"
 
 printf 'int  Sloppy( ){return 0;}\n' >"$root/src/sloppy.cpp"
 said=$("$lint" format "$root" 2>&1) && fail "a badly formatted file passes the format check"
