@@ -76,6 +76,54 @@ void PrintEntries(const CCliSession& session, const std::vector<CItemList>& item
     PrintColumns(rows);
 }
 
+// An entry the walk passes through on its own, being the only choice: said unless --json, and
+// noted for the JSON result.
+void NotePassedThrough(CCliSession& session, nlohmann::json& passed, int level,
+                       const CItemList& entry)
+{
+    if (!session.Options().json) {
+        session.Tell(CLI_PASSED_THROUGH, {std::to_string(level), std::to_string(entry.m_nN),
+                                          PlainText(entry.m_strName)});
+    }
+    passed.push_back(
+        {{"level", level}, {"key", entry.m_nN}, {"name", WideToUtf8(entry.m_strName)}});
+}
+
+// Goes down into the entry that keyText names; EXIT_USAGE, said, where there is none.
+int ChooseByKey(CCliSession& session, CCatalogWalk& walk, const std::vector<CItemList>& items,
+                const std::string& keyText, int level)
+{
+    if (level == CCatalogWalk::COURSE_LEVEL) {
+        session.Tell(CLI_COURSES_TAKE_NO_KEY, {std::to_string(level)});
+        return EXIT_USAGE;
+    }
+    const std::optional<unsigned> key = ParseKey(keyText);
+    const std::optional<std::size_t> index = key ? FindEntry(items, *key) : std::nullopt;
+    if (!index) {
+        session.Tell(CLI_NO_SUCH_KEY, {keyText, std::to_string(level)});
+        return EXIT_USAGE;
+    }
+    walk.SelectEntry(*index);
+    return EXIT_OK;
+}
+
+// The level the walk ends on: its entries, with what it passed through under --json.
+void PrintLevel(CCliSession& session, const std::vector<CItemList>& items, int level,
+                const nlohmann::json& passed)
+{
+    const bool courses = level == CCatalogWalk::COURSE_LEVEL;
+    if (session.Options().json) {
+        nlohmann::json entries = nlohmann::json::array();
+        for (const CItemList& entry : items) {
+            entries.push_back(EntryJson(entry, courses));
+        }
+        session.PrintResult({{"level", level}, {"passed_through", passed}, {"entries", entries}});
+        return;
+    }
+    PrintOut(session.Message(courses ? CLI_LEVEL_COURSES : CLI_LEVEL, {std::to_string(level)}));
+    PrintEntries(session, items, courses);
+}
+
 }  // namespace
 
 int RunCatalog(CCliSession& session, const std::vector<std::string>& keys)
@@ -85,7 +133,6 @@ int RunCatalog(CCliSession& session, const std::vector<std::string>& keys)
     }
     CTarvoDoc& doc = session.Doc();
     CCatalogWalk walk(doc);
-    const bool json = session.Options().json;
     nlohmann::json passed = nlohmann::json::array();
     std::size_t next = 0;
     while (true) {
@@ -96,46 +143,19 @@ int RunCatalog(CCliSession& session, const std::vector<std::string>& keys)
         const int level = walk.Level();
         const ECatalogStep step = walk.NextStep(items.size());
         if (step == ECatalogStep::ChooseFirst) {
-            if (!json) {
-                session.Tell(CLI_PASSED_THROUGH,
-                             {std::to_string(level), std::to_string(items[0].m_nN),
-                              PlainText(items[0].m_strName)});
-            }
-            passed.push_back({{"level", level},
-                              {"key", items[0].m_nN},
-                              {"name", WideToUtf8(items[0].m_strName)}});
+            NotePassedThrough(session, passed, level, items[0]);
             walk.SelectEntry(0);
             continue;
         }
-        const bool courses = level == CCatalogWalk::COURSE_LEVEL;
         if (next < keys.size()) {
-            const std::optional<unsigned> key = ParseKey(keys[next]);
-            const std::optional<std::size_t> index =
-                (key && !courses) ? FindEntry(items, *key) : std::nullopt;
-            if (!index) {
-                if (courses) {
-                    session.Tell(CLI_COURSES_TAKE_NO_KEY, {std::to_string(level)});
-                } else {
-                    session.Tell(CLI_NO_SUCH_KEY, {keys[next], std::to_string(level)});
-                }
-                return EXIT_USAGE;
+            if (const int status = ChooseByKey(session, walk, items, keys[next], level);
+                status != EXIT_OK) {
+                return status;
             }
-            walk.SelectEntry(*index);
             ++next;
             continue;
         }
-        if (json) {
-            nlohmann::json entries = nlohmann::json::array();
-            for (const CItemList& entry : items) {
-                entries.push_back(EntryJson(entry, courses));
-            }
-            session.PrintResult(
-                {{"level", level}, {"passed_through", passed}, {"entries", entries}});
-        } else {
-            PrintOut(
-                session.Message(courses ? CLI_LEVEL_COURSES : CLI_LEVEL, {std::to_string(level)}));
-            PrintEntries(session, items, courses);
-        }
+        PrintLevel(session, items, level, passed);
         // The tool walks down only, so an empty level ends the walk where the dialog climbs.
         if (step == ECatalogStep::NoDataThenBack) {
             session.Tell(session.Text(TEXT_NO_DATA));

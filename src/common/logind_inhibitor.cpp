@@ -29,7 +29,7 @@ public:
     sd_bus_error* Get() { return &m_error; }
 
 private:
-    sd_bus_error m_error = SD_BUS_ERROR_NULL;
+    sd_bus_error m_error{};  // SD_BUS_ERROR_NULL, without its C compound literal
 };
 
 constexpr const char* WHO = "Kiro Tool";

@@ -71,6 +71,7 @@ CDoctorCheck CheckHidrawNodes(const std::filesystem::path& folder)
 CDoctorCheck CheckDeviceIds(const CHidDeviceList& devices)
 {
     std::vector<std::string> found;
+    found.reserve(static_cast<std::size_t>(devices.GetCount()) + devices.Refused().size());
     for (int i = 0; i < devices.GetCount(); ++i) {
         found.push_back(devices.GetPath(i));
     }

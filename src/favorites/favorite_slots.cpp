@@ -54,7 +54,7 @@ void CTarvoDoc::SetSlotCourse(int slot)
 WideText CTarvoDoc::GetFavoriteUpdateCodes() const
 {
     WideText codes;
-    codes.reserve(10 * (SLOT_COUNT - 1));
+    codes.reserve(std::size_t{10} * (SLOT_COUNT - 1));
     // Slot 0 is not one of the user's favourites.
     for (int slot = 1; slot < SLOT_COUNT; ++slot) {
         codes += m_arrFavoriteSlots[slot].GetUpdateCode();

@@ -24,7 +24,7 @@ std::string CatalogSuffix(int listType, const CCatalogKeys& keys)
     if (listType < 1 || listType > 7) {
         return {};
     }
-    const std::string md = Key("md", listType + 5);
+    std::string md = Key("md", listType + 5);  // not const: returned alone, it moves
     switch (listType) {
         case 1:
             return md;

@@ -14,7 +14,7 @@ namespace kiro {
 namespace {
 
 // Body bytes held ahead of the reader; past this the transfer pauses until Read catches up.
-constexpr std::size_t AHEAD_BYTES = 64 * 1024;
+constexpr std::size_t AHEAD_BYTES = std::size_t{64} * 1024;
 // Longest single wait for socket activity; libcurl shortens it to its own next deadline.
 constexpr int POLL_MS = 1000;
 // While a cancel flag is watched, waits are cut this short so that the transfer callback

@@ -6,7 +6,7 @@ namespace kiro {
 
 EHttpBodyEnd IHttpReply::Stream(IHttpBodySink& sink)
 {
-    std::array<std::uint8_t, 16 * 1024> piece{};
+    std::array<std::uint8_t, std::size_t{16} * 1024> piece{};
     for (;;) {
         const std::size_t n = Read(piece.data(), piece.size());
         if (n > 0 && !sink.Take(piece.data(), n)) {

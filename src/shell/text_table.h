@@ -48,7 +48,7 @@ public:
 
 private:
     // Text id in language n lies at id * LANGUAGE_COUNT + n: one id's translations side by side.
-    std::array<WideText, TEXT_COUNT * LANGUAGE_COUNT> m_strTexts;
+    std::array<WideText, std::size_t{TEXT_COUNT} * LANGUAGE_COUNT> m_strTexts;
 };
 
 }  // namespace kiro

@@ -18,7 +18,7 @@ constexpr std::uint16_t METHOD_DEFLATE = 8;
 constexpr std::uint16_t FLAG_ENCRYPTED = 0x0001;
 constexpr std::uint32_t LOCAL_SIGNATURE = 0x04034B50;
 constexpr std::size_t LOCAL_HEADER_SIZE = 30;
-constexpr std::size_t INPUT_BYTES = 16 * 1024;
+constexpr std::size_t INPUT_BYTES = std::size_t{16} * 1024;
 
 bool IsExtractable(const CEntryRecord& record)
 {

@@ -27,7 +27,7 @@ constexpr std::uint16_t ZIP64_EXTRA_ID = 0x0001;
 constexpr std::uint32_t ZIP64_MARK = 0xFFFFFFFF;
 // A record is at most its fixed part and three fields of up to 64 KiB each; the window holds
 // the fixed part and the extra field, the only variable part that is read.
-constexpr std::size_t WINDOW_BYTES = 128 * 1024;
+constexpr std::size_t WINDOW_BYTES = std::size_t{128} * 1024;
 
 // The ZIP64 extra field holds, in this order, each of the three values whose 32-bit field is
 // marked; false when it is missing or too short for them.

@@ -16,6 +16,20 @@ ChildOptions Direct(const std::string& url)
     return options;
 }
 
+// A host name, looked up where no resolver answers: in a network namespace of the child's own,
+// so that the lookup fails on this machine and no query leaves it.
+ChildOptions Unresolvable(const std::string& url)
+{
+    ChildOptions options = Direct(url);
+    options.isolatedNetwork = true;
+    return options;
+}
+
+#define SKIP_WITHOUT_OWN_NETWORK()                                                  \
+    if (!test::CanIsolateNetwork()) {                                               \
+        GTEST_SKIP() << "no network namespace here: a host name would be resolved"; \
+    }
+
 // The line under text 16, or empty.
 std::string CauseLine(const std::string& err)
 {
@@ -25,6 +39,16 @@ std::string CauseLine(const std::string& err)
     }
     const std::size_t start = text + std::string("Server connection error\n").size();
     return err.substr(start, err.find('\n', start) - start);
+}
+
+// `kiro check` failed on the service, naming the host and, after it, the reason.
+void ExpectCause(const ChildResult& result, const std::string& host, const std::string& reason)
+{
+    EXPECT_EQ(result.exitCode, 1) << result.err;
+    const std::string cause = CauseLine(result.err);
+    EXPECT_EQ(cause.rfind("update host " + host + ": ", 0), 0u) << result.err;
+    EXPECT_TRUE(Contains(cause, reason)) << cause;
+    EXPECT_FALSE(Contains(result.err, "secret")) << result.err;
 }
 
 class KiroCliServiceDown : public KiroCli {
@@ -38,28 +62,26 @@ protected:
     }
 };
 
-TEST_F(KiroCliServiceDown, TheCauseIsNamedUnderServerConnectionError)
+TEST_F(KiroCliServiceDown, ARefusedConnectionIsNamedUnderServerConnectionError)
 {
     const std::string port = std::to_string(m_service.Port());
-    const std::string refusing = RefusingUrl();
+    ExpectCause(Kiro({"check"}, Direct(RefusingUrl())), "127.0.0.1:" + port, "onnect");
+}
+
+TEST_F(KiroCli, AnUnknownHostIsNamedUnderServerConnectionError)
+{
+    SKIP_WITHOUT_OWN_NETWORK();
     struct Case {
         std::string url;
         std::string host;
-        std::string reason;  // a part of libcurl's words, or of ours
     };
-    const std::vector<Case> cases = {
-        {refusing, "127.0.0.1:" + port, "onnect"},
-        {"http://nosuch.invalid", "nosuch.invalid", "resolve"},
-        {"https://user:secret@nosuch.invalid:8443/", "nosuch.invalid:8443", "resolve"},
-    };
-    for (const Case& c : cases) {
-        const ChildResult result = Kiro({"check"}, Direct(c.url));
-        EXPECT_EQ(result.exitCode, 1) << result.err;
-        const std::string cause = CauseLine(result.err);
-        EXPECT_EQ(cause.rfind("update host " + c.host + ": ", 0), 0u) << result.err;
-        EXPECT_TRUE(Contains(cause, c.reason)) << cause;
-        EXPECT_FALSE(Contains(result.err, "secret")) << result.err;
+    for (const Case& c : std::vector<Case>{
+             {"http://nosuch.invalid", "nosuch.invalid"},
+             {"https://user:secret@nosuch.invalid:8443/", "nosuch.invalid:8443"},
+         }) {
+        ExpectCause(Kiro({"check"}, Unresolvable(c.url)), c.host, "resolve");  // libcurl's word
     }
+    EXPECT_TRUE(m_service.RequestLog().empty());
 }
 
 // A proxy that refuses stands between the tool and a service that would answer: the line
@@ -126,20 +148,31 @@ TEST_F(KiroCli, AnHtmlPageOrAStrangeReplyIsNamedWithItsStatus)
 
 TEST_F(KiroCli, TheUpdateUrlSettingIsCheckedBeforeAnyRequest)
 {
+    // Isolated where it can be, so that a fault here cannot send a lookup off the machine.
+    const auto refused = [](const std::string& url) {
+        ChildOptions options = Direct(url);
+        options.isolatedNetwork = test::CanIsolateNetwork();
+        return options;
+    };
     for (const std::string& bad : std::vector<std::string>{"ftp://example.org", "FTP://example.org",
                                                            "update.parvela.example", "https://",
                                                            "HTTP://", "file:///etc/passwd"}) {
-        const ChildResult result = Kiro({"check"}, Direct(bad));
+        const ChildResult result = Kiro({"check"}, refused(bad));
         EXPECT_EQ(result.exitCode, 2) << bad << ": " << result.err;
         EXPECT_TRUE(Contains(result.err, "KIRO_UPDATE_URL")) << result.err;
         EXPECT_TRUE(Contains(result.err, bad)) << result.err;
     }
-    const ChildResult masked = Kiro({"check"}, Direct("ftp://alice:s3cret@example.org"));
+    const ChildResult masked = Kiro({"check"}, refused("ftp://alice:s3cret@example.org"));
     EXPECT_EQ(masked.exitCode, 2) << masked.err;
     EXPECT_TRUE(Contains(masked.err, "ftp://***@example.org")) << masked.err;
     EXPECT_FALSE(Contains(masked.err, "s3cret")) << masked.err;
-    // Empty means the default host, which this machine cannot reach.
-    const ChildResult empty = Kiro({"check"}, Direct(""));
+    EXPECT_TRUE(m_service.RequestLog().empty());
+}
+
+TEST_F(KiroCli, AnEmptyUpdateUrlMeansTheDefaultHost)
+{
+    SKIP_WITHOUT_OWN_NETWORK();
+    const ChildResult empty = Kiro({"check"}, Unresolvable(""));
     EXPECT_EQ(empty.exitCode, 1) << empty.err;
     EXPECT_EQ(CauseLine(empty.err).rfind("update host update.parvela.example: ", 0), 0u)
         << empty.err;
@@ -159,9 +192,10 @@ TEST_F(KiroCli, TheUpdateUrlMayEndInSlashesAndNameItsSchemeInAnyCase)
     }
 }
 
-TEST_F(KiroCli, FailuresUnderJsonPrintOneErrorObject)
+TEST_F(KiroCliServiceDown, FailuresUnderJsonPrintOneErrorObject)
 {
-    const ChildResult result = Kiro({"--json", "areas"}, Direct("http://nosuch.invalid"));
+    const std::string port = std::to_string(m_service.Port());
+    const ChildResult result = Kiro({"--json", "areas"}, Direct(RefusingUrl()));
     EXPECT_EQ(result.exitCode, 1);
     const nlohmann::json failed = Json(result);
     ASSERT_TRUE(failed.contains("error")) << result.out;
@@ -169,7 +203,7 @@ TEST_F(KiroCli, FailuresUnderJsonPrintOneErrorObject)
     const nlohmann::json& messages = failed["error"]["messages"];
     ASSERT_EQ(messages.size(), 2u) << failed.dump();
     EXPECT_EQ(messages[0], "Server connection error");
-    EXPECT_TRUE(Contains(messages[1], "nosuch.invalid")) << failed.dump();
+    EXPECT_TRUE(Contains(messages[1], "127.0.0.1:" + port)) << failed.dump();
 
     DetachAll();
     for (const Args& args : std::vector<Args>{{"--json", "info"}, {"devices", "--json"}}) {

@@ -4,8 +4,8 @@
 
 #include <optional>
 
-#include "support/scoped_env.h"
 #include "support/logind_stand_in.h"
+#include "support/scoped_env.h"
 #include "support/temp_dir.h"
 
 namespace kiro {

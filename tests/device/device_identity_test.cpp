@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "device/hid_device_list.h"
-#include "support/device_doc.h"
 #include "emulated_device_fixture.h"
+#include "support/device_doc.h"
 
 namespace kiro {
 namespace {

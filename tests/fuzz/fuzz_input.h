@@ -15,8 +15,8 @@
 #include "device/emulated_transport.h"
 #include "device/hid_device_list.h"
 #include "service/http_exchange.h"
-#include "support/scripted_reply.h"
 #include "service/tarvo_doc.h"
+#include "support/scripted_reply.h"
 
 namespace kiro::fuzz {
 

@@ -1,13 +1,15 @@
 #!/usr/bin/env bash
 # Installs the tool's component into a staging root and checks what landed there: exactly the
-# expected files, with their modes, and each file valid for the program that reads it.
-# Usage: check_install.sh BUILD_DIR EXPECTED_LIST VERSION
+# expected files, with their modes, the folders' modes, the programs' hardening, and each file
+# valid for the program that reads it.
+# Usage: check_install.sh BUILD_DIR EXPECTED_LIST VERSION [HARDENING_CHECK]
 set -euo pipefail
-build=$1 expected=$2 version=$3
+build=$1 expected=$2 version=$3 hardening=${4:-}
 
 stage=$(mktemp -d)
 trap 'rm -rf "$stage"' EXIT
-DESTDIR=$stage cmake --install "$build" --prefix /usr --component tool >/dev/null
+# The strictest umask an installing user might have: the modes must not follow it.
+(umask 077 && DESTDIR=$stage cmake --install "$build" --prefix /usr --component tool >/dev/null)
 
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
@@ -27,6 +29,12 @@ while read -r file; do
     esac
     [ "$mode" = "$want" ] || fail "$file has mode $mode, not $want"
 done <"$expected"
+folders=$(cd "$stage" && find usr -type d ! -perm 755 -printf '%P (%m) ')
+[ -z "$folders" ] || fail "folders not of mode 755: $folders"
+
+if [ -n "$hardening" ]; then
+    "$hardening" "$stage/usr/bin/kiro" "$stage/usr/bin/kiro-tool" || fail "programs not hardened"
+fi
 
 desktop=$stage/usr/share/applications/io.parvela.kiro.desktop
 desktop-file-validate "$desktop" || fail "desktop entry"

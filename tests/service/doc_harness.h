@@ -11,10 +11,10 @@
 #include "device/hid_transport.h"
 #include "service/curl_http_client.h"
 #include "service/raw_http_server.h"
-#include "support/scoped_env.h"
 #include "service/tarvo_doc.h"
 #include "service_emulator.h"
 #include "support/recording_sinks.h"
+#include "support/scoped_env.h"
 
 namespace kiro::test {
 

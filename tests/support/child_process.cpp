@@ -21,6 +21,9 @@ namespace kiro::test {
 
 namespace {
 
+// unshare(1) execs the program in place, so the child's pid stays the program's own.
+constexpr const char* kUnshare = "/usr/bin/unshare";
+
 class Fd {
 public:
     Fd() = default;
@@ -170,6 +173,9 @@ ChildResult RunChild(const std::vector<std::string>& argv, const ChildOptions& o
         actions.Chdir(options.workingDirectory);
     }
     std::vector<std::string> args = argv;
+    if (options.isolatedNetwork) {
+        args.insert(args.begin(), {kUnshare, "--net", "--"});
+    }
     std::vector<std::string> env = MergedEnvironment(options.env);
     std::vector<char*> argp = Pointers(args);
     std::vector<char*> envp = Pointers(env);
@@ -236,6 +242,14 @@ ChildResult RunChild(const std::vector<std::string>& argv, const ChildOptions& o
     }
     result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
     return result;
+}
+
+bool CanIsolateNetwork()
+{
+    static const bool can =
+        access(kUnshare, X_OK) == 0 &&
+        RunChild({kUnshare, "--net", "--", kUnshare, "--version"}).exitCode == 0;
+    return can;
 }
 
 }  // namespace kiro::test

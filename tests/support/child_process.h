@@ -31,7 +31,15 @@ struct ChildOptions {
     // with standard error so far whenever it grows and at least ten times a second.
     std::vector<std::function<bool(const std::string& err)>> interruptWhen;
     std::chrono::seconds timeout{60};  // then SIGKILL
+    // In a network namespace of its own, which has only a loopback interface that is down: a
+    // name lookup fails there at once, and no packet can leave the machine. Only where
+    // CanIsolateNetwork() says so.
+    bool isolatedNetwork = false;
 };
+
+// Whether this process may give a child a network namespace of its own (root, or a user
+// namespace allowed).
+bool CanIsolateNetwork();
 
 // Runs a program to its end, collecting what it prints.
 ChildResult RunChild(const std::vector<std::string>& argv, const ChildOptions& options = {});

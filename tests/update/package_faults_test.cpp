@@ -9,12 +9,12 @@
 #include <thread>
 #include <vector>
 
-#include "support/emulator_process.h"
 #include "memory_image.h"
 #include "package_builder.h"
 #include "package_reply.h"
 #include "service/curl_http_client.h"
 #include "service_emulator.h"
+#include "support/emulator_process.h"
 #include "update/entry_image.h"
 #include "update/package_archive.h"
 #include "update/package_download.h"

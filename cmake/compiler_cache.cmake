@@ -1,0 +1,15 @@
+# Compiles through ccache unless the caller named a launcher of their own. Objects built on a
+# precompiled header are cached only with these sloppiness settings: without them ccache
+# compiles such an object every time. ccache 4.7 reads its settings from the environment only.
+if(NOT KIRO_CCACHE)
+  return()
+endif()
+find_program(KIRO_CCACHE_PROGRAM ccache)
+if(NOT KIRO_CCACHE_PROGRAM)
+  return()
+endif()
+if(NOT CMAKE_CXX_COMPILER_LAUNCHER OR CMAKE_CXX_COMPILER_LAUNCHER MATCHES "(^|/)ccache$")
+  set(CMAKE_CXX_COMPILER_LAUNCHER ${CMAKE_COMMAND} -E env
+    CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime
+    ${KIRO_CCACHE_PROGRAM})
+endif()
