@@ -48,6 +48,20 @@ bool CHidChannel::ReadReport(std::uint8_t* dest64)
     return true;
 }
 
+bool CHidChannel::SendRequest(const CPayload& request)
+{
+    m_reply = request;
+    return SendReport(m_reply.data());
+}
+
+bool CHidChannel::ReadBlockPart(std::size_t offset)
+{
+    if (offset > BLOCK_SIZE - PAYLOAD_SIZE) {
+        return false;
+    }
+    return ReadReport(m_block.data() + offset);
+}
+
 std::string CHidChannel::LastError() const
 {
     return m_strLastError;
