@@ -4,6 +4,7 @@
 #include "cli/doctor_wording.h"
 #include "cli/exit_codes.h"
 #include "cli/json_output.h"
+#include "device/write_clearance.h"
 #include "doctor/access_hint.h"
 #include "main_screen/main_screen_rules.h"
 #include "service/curl_http_client.h"
@@ -132,12 +133,14 @@ int CCliSession::ReadDevice()
 
 int CCliSession::RequireIdentityMark(bool force)
 {
-    if (m_doc.m_bIdentityMarked) {
-        return EXIT_OK;
-    }
-    if (force) {
-        Tell(CLI_UNMARKED_FORCED);
-        return EXIT_OK;
+    switch (WriteClearance(m_doc.m_bIdentityMarked, force)) {
+        case EWriteClearance::Marked:
+            return EXIT_OK;
+        case EWriteClearance::Forced:
+            Tell(CLI_UNMARKED_FORCED);
+            return EXIT_OK;
+        case EWriteClearance::Refused:
+            break;
     }
     Tell(CLI_UNMARKED_REFUSED);
     return EXIT_DEVICE;

@@ -21,7 +21,9 @@
 #include "doctor/service_cause.h"
 #include "emulated_device.h"
 #include "service/curl_http_client.h"
+#include "service/tarvo_doc.h"
 #include "service_emulator.h"
+#include "shell/ui/main_frame.h"
 #include "shell/ui/tarvo_app.h"
 #include "ui/support/recording_prompt_service.h"
 
