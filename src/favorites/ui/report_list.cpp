@@ -5,15 +5,10 @@
 #include <QKeyEvent>
 #include <QTreeWidget>
 #include <algorithm>
-#include <array>
-
-#include "shell/ui/svg_pixmap.h"
 
 namespace kiro::ui {
 
 namespace {
-
-constexpr QSize ICON_SIZE(16, 16);
 
 class CEnterKeyFilter final : public QObject {
 public:
@@ -77,15 +72,6 @@ void ShowFirstRowCurrent(QTreeWidget& list)
     }
 }
 
-QIcon SvgIcon(const QString& resource)
-{
-    QIcon icon;
-    for (const qreal ratio : {1.0, 2.0, 3.0}) {
-        icon.addPixmap(SvgPixmap(resource, ICON_SIZE, ratio));
-    }
-    return icon;
-}
-
 void FitColumn(QTreeWidget& list, int column, int minimum)
 {
     const int header = list.header()->sectionSizeHint(column);
@@ -103,21 +89,6 @@ int SelectedRow(const QTreeWidget& list)
 {
     const QList<QTreeWidgetItem*> selected = list.selectedItems();
     return selected.isEmpty() ? -1 : list.indexOfTopLevelItem(selected.first());
-}
-
-QFont CourseNameFont(int language, double points)
-{
-    // Japanese, English, Korean, simplified and traditional Chinese, as the language index
-    // counts them. Han characters differ in shape between these faces.
-    static const std::array<const char*, 5> faces = {"Noto Sans CJK JP", "Noto Sans CJK JP",
-                                                     "Noto Sans CJK KR", "Noto Sans CJK SC",
-                                                     "Noto Sans CJK TC"};
-    const char* face = faces[static_cast<std::size_t>(std::clamp(language, 0, 4))];
-    QFont font;
-    font.setFamilies({QString::fromLatin1(face), QStringLiteral("Noto Sans CJK JP"),
-                      QStringLiteral("Noto Sans")});
-    font.setPointSizeF(points);
-    return font;
 }
 
 }  // namespace kiro::ui

@@ -17,4 +17,14 @@ QPixmap SvgPixmap(const QString& resource, QSize logicalSize, qreal devicePixelR
     return pixmap;
 }
 
+QIcon SvgIcon(const QString& resource)
+{
+    constexpr QSize ICON_SIZE(16, 16);
+    QIcon icon;
+    for (const qreal ratio : {1.0, 2.0, 3.0}) {
+        icon.addPixmap(SvgPixmap(resource, ICON_SIZE, ratio));
+    }
+    return icon;
+}
+
 }  // namespace kiro::ui
