@@ -52,10 +52,10 @@ CCliSession::CCliSession(const CGlobalOptions& options, CSessionRecording* recor
     : m_options(options),
       m_settings(CSettings::FromEnvironment()),
       m_alerts(m_log, options.verbose),
-      m_transport(MakeTransport(m_settings, options.device, recording)),
-      m_devices(*m_transport),
-      m_http(MakeHttpClient(m_httpContext, recording)),
-      m_doc(CDocLinks{m_devices, m_alerts, *m_http, m_settings, m_texts.m_nLanguage})
+      m_pTransport(MakeTransport(m_settings, options.device, recording)),
+      m_devices(*m_pTransport),
+      m_pHttp(MakeHttpClient(m_httpContext, recording)),
+      m_doc(CDocLinks{m_devices, m_alerts, *m_pHttp, m_settings, m_texts.m_nLanguage})
 {
     m_texts.m_nLanguage = options.language;
     m_doc.SetLanguage(options.language);

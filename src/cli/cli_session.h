@@ -37,7 +37,7 @@ public:
     CTarvoDoc& Doc() { return m_doc; }
     CHidDeviceList& Devices() { return m_devices; }
     IAlertSink& Alerts() { return m_alerts; }
-    IHttpClient& Http() { return *m_http; }
+    IHttpClient& Http() { return *m_pHttp; }
     ISleepInhibitor& Sleep() { return m_sleep; }
 
     // Text id of the table in the run's language, as UTF-8 with plain line ends.
@@ -88,9 +88,9 @@ private:
     CConsoleAlertSink m_alerts;
     CServiceCause m_cause;
     CHttpContextObserver m_httpContext{m_alerts, &m_cause};
-    std::unique_ptr<IHidTransport> m_transport;
+    std::unique_ptr<IHidTransport> m_pTransport;
     CHidDeviceList m_devices;
-    std::unique_ptr<IHttpClient> m_http;
+    std::unique_ptr<IHttpClient> m_pHttp;
     CLogindInhibitor m_sleep;
     CTarvoDoc m_doc;
     bool m_bResultPrinted = false;

@@ -7,7 +7,7 @@ namespace kiro::cli {
 void CMessageLog::Tell(const std::string& line)
 {
     PrintErr(line);
-    m_shown.push_back(line);
+    m_arrShown.push_back(line);
 }
 
 }  // namespace kiro::cli

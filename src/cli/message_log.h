@@ -10,10 +10,10 @@ namespace kiro::cli {
 class CMessageLog {
 public:
     void Tell(const std::string& line);
-    const std::vector<std::string>& Shown() const { return m_shown; }
+    const std::vector<std::string>& Shown() const { return m_arrShown; }
 
 private:
-    std::vector<std::string> m_shown;
+    std::vector<std::string> m_arrShown;
 };
 
 }  // namespace kiro::cli

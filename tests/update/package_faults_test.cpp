@@ -9,12 +9,12 @@
 #include <thread>
 #include <vector>
 
-#include "support/emulator_process.h"
 #include "memory_image.h"
 #include "package_builder.h"
 #include "package_reply.h"
 #include "service/curl_http_client.h"
 #include "service_emulator.h"
+#include "support/emulator_process.h"
 #include "update/entry_image.h"
 #include "update/package_archive.h"
 #include "update/package_download.h"
@@ -56,7 +56,7 @@ protected:
     {
         // The device calls a copy of its listener, so the count lives here.
         m_device.SetWriteListener([this, blocks](std::uint32_t, const emu::Block&) {
-            if (++m_nAccepted == blocks) {
+            if (++m_accepted == blocks) {
                 emu::DeviceFaults stops;
                 stops.stopAfterDataReports = 10;
                 m_device.SetFaults(stops);
@@ -64,7 +64,7 @@ protected:
         });
     }
 
-    std::atomic<int> m_nAccepted{0};
+    std::atomic<int> m_accepted{0};
 };
 
 // A megabyte that inflates to a gigabyte, aimed where its blocks would wrap round to address

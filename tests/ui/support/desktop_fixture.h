@@ -88,7 +88,7 @@ public:
     bool Launch();
     // Start, then waits until the poll has read the attached device and enabled the commands.
     bool StartConnected(int language = 1);
-    CTarvoApp& App() { return *m_pApp; }
+    CTarvoApp& App() { return *m_app; }
     bool FrameClosed() const;
 
     // Widgets of the forms, found by object name.
@@ -111,7 +111,7 @@ private:
     CSteadyClock m_clock;
     CLogindInhibitor m_sleep;
     CRecordingPromptService m_prompts;
-    std::unique_ptr<CTarvoApp> m_pApp;
+    std::unique_ptr<CTarvoApp> m_app;
 };
 
 }  // namespace kiro::ui::test
