@@ -280,7 +280,7 @@ TEST_F(BlockProtocolTest, DeviceThatRestartsLeavesForAWhileAndComesBack)
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
         CHidChannel again(m_transport);
         back = again.Open(SocketPath()) && ReadBlock(again, emu::IDENTITY_M_ADDRESS) == 0 &&
-               again.m_block == m_device->ReadBlock(emu::IDENTITY_M_ADDRESS);
+               again.Block() == m_device->ReadBlock(emu::IDENTITY_M_ADDRESS);
     }
     EXPECT_TRUE(back);
     EXPECT_EQ(m_device->UpdateEndCount(), 1);
