@@ -132,7 +132,7 @@ bool CDesktopFixture::StartConnected(int language)
 bool CDesktopFixture::Launch()
 {
     m_app = std::make_unique<CTarvoApp>(
-        CTarvoAppLinks{*m_transport, *m_pHttp, m_settings, m_prompts, m_clock, m_sleep, m_cause});
+        CTarvoAppLinks{*m_transport, *m_client, m_settings, m_prompts, m_clock, m_sleep, m_cause});
     return m_app->InitInstance();
 }
 

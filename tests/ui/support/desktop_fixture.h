@@ -65,7 +65,7 @@ public:
         m_transport = std::move(transport);
     }
     // Before start-up: the program reaches the service through http.
-    void UseHttp(IHttpClient& http) { m_pHttp = &http; }
+    void UseHttp(IHttpClient& http) { m_client = &http; }
     // Before start-up: the program finds the service and the emulated devices where settings
     // say, in place of the fixture's own.
     void UseSettings(const CSettings& settings);
@@ -107,7 +107,7 @@ private:
     std::unique_ptr<IHidTransport> m_transport;
     CServiceCause m_cause;  // before the client that tells it
     CCurlHttpClient m_http;
-    IHttpClient* m_pHttp = &m_http;
+    IHttpClient* m_client = &m_http;
     CSteadyClock m_clock;
     CLogindInhibitor m_sleep;
     CRecordingPromptService m_prompts;
