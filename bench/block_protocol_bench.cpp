@@ -66,7 +66,7 @@ void BM_ReadBlock(benchmark::State& state)
             state.SkipWithError("read failed");
             break;
         }
-        benchmark::DoNotOptimize(channel.m_block.data());
+        benchmark::DoNotOptimize(channel.Block().data());
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * BLOCK_SIZE);
     state.SetLabel("one 4096-byte block per iteration");

@@ -72,11 +72,11 @@ class SamplingProgress final : public IProgressSink {
 public:
     void SetProgress(int) override
     {
-        ++m_nCalls;
-        m_nPeakHeap = std::max(m_nPeakHeap, HeapInUse());
+        ++m_calls;
+        m_peakHeap = std::max(m_peakHeap, HeapInUse());
     }
-    int m_nCalls = 0;
-    std::size_t m_nPeakHeap = 0;
+    int m_calls = 0;
+    std::size_t m_peakHeap = 0;
 };
 
 class NoMessages final : public IPostedMessageSink {
@@ -111,9 +111,9 @@ void BM_PackageWrite(benchmark::State& state)
             state.SkipWithError("write failed");
             break;
         }
-        calls = progress.m_nCalls;
+        calls = progress.m_calls;
         extraHeap =
-            std::max(extraHeap, progress.m_nPeakHeap - std::min(progress.m_nPeakHeap, before));
+            std::max(extraHeap, progress.m_peakHeap - std::min(progress.m_peakHeap, before));
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * PACKAGE_BYTES));
     state.counters["package_MB"] = static_cast<double>(package.size()) / (1 << 20);
@@ -167,7 +167,7 @@ void BM_PackageDownload(benchmark::State& state)
             state.SkipWithError("download failed");
             break;
         }
-        calls = progress.m_nCalls;
+        calls = progress.m_calls;
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * package.size()));
     state.counters["package_MB"] = static_cast<double>(package.size()) / (1 << 20);

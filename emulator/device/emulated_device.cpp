@@ -187,7 +187,7 @@ void EmulatedDevice::NoteUpdateEnd()
 {
     const std::lock_guard lock(m_mutex);
     ++m_updateEnds;
-    m_bAbsencePending = m_awayAfterUpdateEnd.count() > 0;
+    m_absencePending = m_awayAfterUpdateEnd.count() > 0;
 }
 
 void EmulatedDevice::SetAwayAfterUpdateEnd(std::chrono::milliseconds away)
@@ -199,10 +199,10 @@ void EmulatedDevice::SetAwayAfterUpdateEnd(std::chrono::milliseconds away)
 std::optional<std::chrono::milliseconds> EmulatedDevice::TakeAbsence()
 {
     const std::lock_guard lock(m_mutex);
-    if (!m_bAbsencePending) {
+    if (!m_absencePending) {
         return std::nullopt;
     }
-    m_bAbsencePending = false;
+    m_absencePending = false;
     return m_awayAfterUpdateEnd;
 }
 

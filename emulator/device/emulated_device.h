@@ -113,7 +113,7 @@ private:
     std::vector<DeviceCommand> m_commands;
     int m_updateEnds = 0;
     std::chrono::milliseconds m_awayAfterUpdateEnd{0};
-    bool m_bAbsencePending = false;
+    bool m_absencePending = false;
     int m_dataReceived = 0;
     int m_dataSent = 0;
 };

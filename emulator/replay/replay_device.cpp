@@ -30,14 +30,14 @@ std::size_t FirstDifference(const RecordedReport& expected, const RecordedReport
 
 ReplayDevice::ReplayDevice(const RecordingScript& script, std::filesystem::path socketPath,
                            bool keepTiming, ReplayVerdict& verdict)
-    : m_script(script), m_path(std::move(socketPath)), m_bKeepTiming(keepTiming), m_verdict(verdict)
+    : m_script(script), m_path(std::move(socketPath)), m_keepTiming(keepTiming), m_verdict(verdict)
 {
     if (::pipe2(m_wake, O_CLOEXEC | O_NONBLOCK) != 0) {
         m_error = std::string("pipe: ") + std::strerror(errno);
         return;
     }
-    m_bListening = Listen();
-    if (m_bListening) {
+    m_listening = Listen();
+    if (m_listening) {
         m_lastReal = Clock::now();
         m_thread = std::thread([this] { Run(); });
     }
@@ -163,7 +163,7 @@ void ReplayDevice::Run()
         int timeoutMs = -1;
         while (m_next < steps.size() && steps[m_next].kind != DeviceStep::EKind::Sent) {
             const DeviceStep& step = steps[m_next];
-            const bool timed = m_bKeepTiming || step.kind == DeviceStep::EKind::Presence;
+            const bool timed = m_keepTiming || step.kind == DeviceStep::EKind::Presence;
             const auto due = m_lastReal + std::chrono::microseconds(step.t - m_lastT);
             if (timed && due > Clock::now()) {
                 const auto wait =

@@ -27,7 +27,7 @@ public:
     ReplayDevice(const ReplayDevice&) = delete;
     ReplayDevice& operator=(const ReplayDevice&) = delete;
 
-    bool IsListening() const { return m_bListening; }
+    bool IsListening() const { return m_listening; }
     const std::string& Error() const { return m_error; }
     // Why the replay is not complete (the steps never reached), empty when it is.
     std::string Unfinished() const;
@@ -44,10 +44,10 @@ private:
 
     const RecordingScript& m_script;
     std::filesystem::path m_path;
-    bool m_bKeepTiming;
+    bool m_keepTiming;
     ReplayVerdict& m_verdict;
     std::string m_error;
-    bool m_bListening = false;
+    bool m_listening = false;
     int m_wake[2] = {-1, -1};
     int m_listenFd = -1;
     std::vector<int> m_connections;

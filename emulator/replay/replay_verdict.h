@@ -27,7 +27,7 @@ public:
     {
         {
             const std::lock_guard lock(m_mutex);
-            m_bStopped = true;
+            m_stopped = true;
         }
         m_changed.notify_all();
     }
@@ -40,7 +40,7 @@ public:
     std::string WaitForEnd()
     {
         std::unique_lock lock(m_mutex);
-        m_changed.wait(lock, [this] { return m_bStopped || !m_failure.empty(); });
+        m_changed.wait(lock, [this] { return m_stopped || !m_failure.empty(); });
         return m_failure;
     }
 
@@ -48,7 +48,7 @@ private:
     mutable std::mutex m_mutex;
     std::condition_variable m_changed;
     std::string m_failure;
-    bool m_bStopped = false;
+    bool m_stopped = false;
 };
 
 }  // namespace kiro::emu

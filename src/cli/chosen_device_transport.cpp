@@ -6,7 +6,7 @@ namespace kiro::cli {
 
 std::vector<std::string> CChosenDeviceTransport::EnumeratePaths()
 {
-    std::vector<std::string> paths = m_inner->EnumeratePaths();
+    std::vector<std::string> paths = m_pInner->EnumeratePaths();
     std::erase_if(paths, [this](const std::string& path) { return path != m_strPath; });
     return paths;
 }

@@ -11,23 +11,23 @@ namespace kiro::cli {
 class CChosenDeviceTransport : public IHidTransport {
 public:
     CChosenDeviceTransport(std::unique_ptr<IHidTransport> inner, std::string path)
-        : m_inner(std::move(inner)), m_strPath(std::move(path))
+        : m_pInner(std::move(inner)), m_strPath(std::move(path))
     {
     }
 
     std::vector<std::string> EnumeratePaths() override;
     std::optional<CHidIds> ListedIds(const std::string& path) const override
     {
-        return m_inner->ListedIds(path);
+        return m_pInner->ListedIds(path);
     }
-    CHidProbe Probe(const std::string& path) override { return m_inner->Probe(path); }
+    CHidProbe Probe(const std::string& path) override { return m_pInner->Probe(path); }
     std::unique_ptr<IHidConnection> Open(const std::string& path) override
     {
-        return m_inner->Open(path);
+        return m_pInner->Open(path);
     }
 
 private:
-    std::unique_ptr<IHidTransport> m_inner;
+    std::unique_ptr<IHidTransport> m_pInner;
     std::string m_strPath;
 };
 

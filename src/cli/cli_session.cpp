@@ -4,6 +4,7 @@
 #include "cli/doctor_wording.h"
 #include "cli/exit_codes.h"
 #include "cli/json_output.h"
+#include "device/write_clearance.h"
 #include "doctor/access_hint.h"
 #include "main_screen/main_screen_rules.h"
 #include "service/curl_http_client.h"
@@ -52,10 +53,10 @@ CCliSession::CCliSession(const CGlobalOptions& options, CSessionRecording* recor
       m_signals(m_cancel, FillText(CliText(CLI_CANCELLING, options.language), {})),
       m_settings(CSettings::FromEnvironment()),
       m_alerts(m_log, options.verbose),
-      m_transport(MakeTransport(m_settings, options.device, recording)),
-      m_devices(*m_transport),
-      m_http(MakeHttpClient(m_httpContext, recording)),
-      m_cancellableHttp(*m_http, m_cancel),
+      m_pTransport(MakeTransport(m_settings, options.device, recording)),
+      m_devices(*m_pTransport),
+      m_pHttp(MakeHttpClient(m_httpContext, recording)),
+      m_cancellableHttp(*m_pHttp, m_cancel),
       m_doc(CDocLinks{m_devices, m_alerts, m_cancellableHttp, m_settings, m_texts.m_nLanguage})
 {
     m_texts.m_nLanguage = options.language;
@@ -146,12 +147,14 @@ int CCliSession::ReadDevice()
 
 int CCliSession::RequireIdentityMark(bool force)
 {
-    if (m_doc.m_bIdentityMarked) {
-        return EXIT_OK;
-    }
-    if (force) {
-        Tell(CLI_UNMARKED_FORCED);
-        return EXIT_OK;
+    switch (WriteClearance(m_doc.m_bIdentityMarked, force)) {
+        case EWriteClearance::Marked:
+            return EXIT_OK;
+        case EWriteClearance::Forced:
+            Tell(CLI_UNMARKED_FORCED);
+            return EXIT_OK;
+        case EWriteClearance::Refused:
+            break;
     }
     Tell(CLI_UNMARKED_REFUSED);
     return EXIT_DEVICE;

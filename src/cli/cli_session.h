@@ -105,9 +105,9 @@ private:
     CConsoleAlertSink m_alerts;
     CServiceCause m_cause;
     CHttpContextObserver m_httpContext{m_alerts, &m_cause};
-    std::unique_ptr<IHidTransport> m_transport;
+    std::unique_ptr<IHidTransport> m_pTransport;
     CHidDeviceList m_devices;
-    std::unique_ptr<IHttpClient> m_http;
+    std::unique_ptr<IHttpClient> m_pHttp;
     CCancelWatchingClient m_cancellableHttp;
     CLogindInhibitor m_sleep;
     CTarvoDoc m_doc;

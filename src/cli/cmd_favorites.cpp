@@ -217,7 +217,7 @@ int RunFavoritesUpdate(CCliSession& session, const std::vector<std::string>& ass
         session.Tell(CLI_NO_FAVORITE_STALE);
     } else {
         doc.m_nUpdateType = UPDATE_TYPE_FAVORITES;
-        result = RunPackageUpdate(session, UpdatePlan(session, stale));
+        result = RunPackageUpdate(session, UpdatePlan(session, stale), force);
     }
     if (result.emptyPackage && !parsed.empty()) {
         // The slots named reach the device only with the package.

@@ -89,7 +89,7 @@ int RunUpdateCourse(CCliSession& session, const std::string& area, bool force)
          {session.Message(CLI_LABEL_COURSE_DATE) + ":", PlainText(doc.m_strCourseDataDate)}}};
     doc.m_nUpdateType = UPDATE_TYPE_COURSE;
     doc.m_nAreaIndex = *index;
-    const CUpdateResult result = RunPackageUpdate(session, std::move(plan));
+    const CUpdateResult result = RunPackageUpdate(session, std::move(plan), force);
     if (result.emptyPackage) {
         session.Tell(CLI_ALREADY_CURRENT);
     }
@@ -121,7 +121,7 @@ int RunUpdateSystem(CCliSession& session, bool force)
         {{session.Message(CLI_LABEL_SYSTEM_VERSION) + ":", PlainText(doc.m_strDeviceVersion)},
          {session.Message(CLI_LABEL_LATEST_SYSTEM) + ":", latest}}};
     doc.m_nUpdateType = UPDATE_TYPE_SYSTEM;
-    const CUpdateResult result = RunPackageUpdate(session, std::move(plan));
+    const CUpdateResult result = RunPackageUpdate(session, std::move(plan), force);
     if (result.exitCode == EXIT_OK && session.Options().json) {
         session.PrintResult({{"update", "system"}, {"written", result.written}});
     }

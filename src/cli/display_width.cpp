@@ -34,7 +34,7 @@ public:
         const bool continues =
             m_nPrevious >= 0 && !utf8proc_grapheme_break_stateful(m_nPrevious, code, &m_nState);
         m_nPrevious = code;
-        const int boundary = utf8proc_get_property(code)->boundclass;
+        const auto boundary = static_cast<int>(utf8proc_get_property(code)->boundclass);
         const bool joinsSyllable =
             boundary == UTF8PROC_BOUNDCLASS_V || boundary == UTF8PROC_BOUNDCLASS_T;
         const int cells = continues && joinsSyllable ? 0 : utf8proc_charwidth(code);

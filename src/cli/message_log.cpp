@@ -7,16 +7,16 @@ namespace kiro::cli {
 void CMessageLog::Tell(const std::string& line)
 {
     PrintErr(line);
-    m_shown.push_back(line);
+    m_arrShown.push_back(line);
     PrintNotes();
 }
 
 void CMessageLog::PrintNotes()
 {
-    for (const std::string& note : m_notes) {
+    for (const std::string& note : m_arrNotes) {
         PrintErr(note);
     }
-    m_notes.clear();
+    m_arrNotes.clear();
 }
 
 }  // namespace kiro::cli

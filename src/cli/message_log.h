@@ -17,14 +17,14 @@ public:
     void Tell(const std::string& line);
     // A failure's context, printed under the next message told (its failure text), or at the
     // end when none follows.
-    void Note(const std::string& line) { m_notes.push_back(line); }
-    const std::vector<std::string>& Shown() const { return m_shown; }
+    void Note(const std::string& line) { m_arrNotes.push_back(line); }
+    const std::vector<std::string>& Shown() const { return m_arrShown; }
 
 private:
     void PrintNotes();
 
-    std::vector<std::string> m_shown;
-    std::vector<std::string> m_notes;
+    std::vector<std::string> m_arrShown;
+    std::vector<std::string> m_arrNotes;
 };
 
 }  // namespace kiro::cli

@@ -52,7 +52,11 @@ public:
     CIconv(const CIconv&) = delete;
     CIconv& operator=(const CIconv&) = delete;
 
-    bool IsOpen() const { return m_cd != reinterpret_cast<iconv_t>(-1); }
+    // iconv_open's failure value is the all-ones handle, which only a cast can name.
+    bool IsOpen() const
+    {
+        return m_cd != reinterpret_cast<iconv_t>(-1);  // NOLINT(performance-no-int-to-ptr)
+    }
     // One character's bytes in the codeset; false when it has none for it.
     bool Convert(std::string_view character, std::string& out)
     {

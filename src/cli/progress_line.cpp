@@ -63,7 +63,7 @@ std::string FitProgressLine(const CProgressParts& parts, std::size_t columns)
         }
     }
     for (const bool remaining : {true, false}) {
-        const std::string line = Compose(parts, 0, false, remaining);
+        std::string line = Compose(parts, 0, false, remaining);
         if (DisplayWidth(line) <= room) {
             return line;
         }

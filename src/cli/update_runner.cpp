@@ -1,7 +1,6 @@
 #include "cli/update_runner.h"
 
 #include <cstdint>
-#include <optional>
 #include <string>
 
 #include "cli/display_width.h"
@@ -12,10 +11,7 @@
 #include "common/wide_text.h"
 #include "shell/text_ids.h"
 #include "update/package_archive.h"
-#include "update/package_buffer.h"
-#include "update/package_download.h"
-#include "update/package_request.h"
-#include "update/package_write.h"
+#include "update/package_update.h"
 #include "update/remaining_time.h"
 
 namespace kiro::cli {
@@ -51,17 +47,16 @@ private:
     bool m_bCancelled = false;
 };
 
-// The download stage; EXIT_OK with the package in `package`.
-int DownloadPackage(CCliSession& session, const std::string& url, const CancelFlag& cancel,
-                    CPackageBuffer& package)
+// The download stage; EXIT_OK with the package in the update.
+int DownloadPackage(CCliSession& session, CPackageUpdate& update, const CancelFlag& cancel)
 {
     session.Tell(session.Text(TEXT_DOWNLOADING));
     EPostedMessage outcome = WM_NONE;
     {
+        const CPackageBuffer& package = update.Package();
         CProgressPrinter printer(session.Text(TEXT_DOWNLOAD), StderrColumns,
                                  [&package] { return std::uint64_t{package.Size()}; });
-        const CPackageDownloadJob job{session.Http(), url, package, session.Options().language};
-        outcome = PackageDownloadThread(job, cancel, printer, session.Alerts());
+        outcome = update.Download(cancel, printer);
     }
     // A cancel that comes after the last chunk still leaves the device untouched.
     if (outcome == WM_DOWNLOAD_CANCELLED || (outcome == WM_DOWNLOAD_DONE && IsCancelled(cancel))) {
@@ -79,42 +74,30 @@ int DownloadPackage(CCliSession& session, const std::string& url, const CancelFl
 }
 
 // The write stage, after which the device holds what was written even when it failed.
-int WritePackage(CCliSession& session, const CancelFlag& cancel, const CPackageBuffer& package)
+int WritePackage(CCliSession& session, CPackageUpdate& update, IClock& clock,
+                 const CancelFlag& cancel)
 {
     session.Tell(session.Text(TEXT_OVERWRITING));
-    CSteadyClock clock;
-    const std::uint64_t imageBytes = PackageImageBytes(package);
+    const std::uint64_t imageBytes = PackageImageBytes(update.Package());
     CProgressPrinter printer(session.Text(TEXT_WRITE), StderrColumns,
                              [imageBytes] { return imageBytes; });
     CWriteMessages messages(session, printer);
-    std::uint64_t blocksSent = 0;
-    const CPackageWriteJob job{session.Devices(),           clock,       package,
-                               session.Doc().m_nUpdateType, clock.Now(), &blocksSent};
-    // The PC must not suspend halfway through; without a session manager the write goes on.
-    const CSleepInhibit awake = session.Sleep().Hold(DEVICE_WRITE_REASON);
-    const EPostedMessage outcome =
-        PackageWriteThread(job, cancel, printer, session.Alerts(), messages);
+    const EPostedMessage outcome = update.Write(clock.Now(), cancel, printer, messages);
     printer.Finish();
     if (outcome == WM_WRITE_DONE) {
         session.Tell(session.Text(TEXT_COMPLETE));
         return EXIT_OK;
     }
     session.Tell(session.Text(TEXT_WRITE_FAILED));
-    if (blocksSent == 0) {
+    if (update.BlocksSent() == 0) {
         // The package is checked, and the device opened, before the first block goes out.
         session.Tell(CLI_NOTHING_CHANGED);
     } else {
         // Blocks already written stay: the user must know the device is not usable as it is.
-        session.Tell(session.Doc().m_nUpdateType == UPDATE_TYPE_SYSTEM ? CLI_INCOMPLETE_SYSTEM
-                                                                       : CLI_INCOMPLETE_COURSE);
+        session.Tell(update.UpdateType() == UPDATE_TYPE_SYSTEM ? CLI_INCOMPLETE_SYSTEM
+                                                               : CLI_INCOMPLETE_COURSE);
     }
     return messages.Cancelled() ? EXIT_CANCELLED : EXIT_FAILED;
-}
-
-bool HoldsNothing(const CPackageBuffer& package)
-{
-    CPackageArchive archive;
-    return archive.Open(package) && archive.EntryCount() == 0;
 }
 
 int Confirm(CCliSession& session, const CUpdatePlan& plan)
@@ -150,28 +133,33 @@ int CanConfirm(CCliSession& session)
     return EXIT_USAGE;
 }
 
-CUpdateResult RunPackageUpdate(CCliSession& session, CUpdatePlan plan)
+CUpdateResult RunPackageUpdate(CCliSession& session, CUpdatePlan plan, bool force)
 {
-    const std::optional<std::string> url = PackageRequestUrl(session.Doc());
-    if (!url) {
-        session.Tell(CLI_AREA_NOT_LISTED);
-        return {EXIT_FAILED};
+    CSteadyClock clock;
+    CPackageUpdate update(CPackageUpdateLinks{session.Doc(), clock, session.Sleep()});
+    switch (update.Start(force)) {
+        case EUpdateStart::Ready:
+        case EUpdateStart::Forced:
+            break;
+        case EUpdateStart::NotMarked:
+            // RequireIdentityMark has said so before anything was asked of the service.
+            return {EXIT_DEVICE};
+        case EUpdateStart::NothingToAsk:
+            session.Tell(CLI_AREA_NOT_LISTED);
+            return {EXIT_FAILED};
     }
-    CPackageBuffer package;
-    if (const int status = DownloadPackage(session, *url, session.Cancel(), package);
-        status != EXIT_OK) {
+    if (const int status = DownloadPackage(session, update, session.Cancel()); status != EXIT_OK) {
         return {status};
     }
-    // An empty system package still ends with the update-end command, so it is written.
-    if (session.Doc().m_nUpdateType != UPDATE_TYPE_SYSTEM && HoldsNothing(package)) {
+    if (!update.NeedsWrite()) {
         return {EXIT_OK, false, true};
     }
     plan.rows.push_back({session.Message(CLI_LABEL_PACKAGE_SIZE) + ":",
-                         session.Message(CLI_BYTES, {std::to_string(package.Size())})});
+                         session.Message(CLI_BYTES, {std::to_string(update.Package().Size())})});
     if (const int status = Confirm(session, plan); status != EXIT_OK) {
         return {status};
     }
-    const int status = WritePackage(session, session.Cancel(), package);
+    const int status = WritePackage(session, update, clock, session.Cancel());
     return {status, true};
 }
 

@@ -24,10 +24,10 @@ struct CUpdateResult {
 // Asked before anything is requested or read.
 int CanConfirm(CCliSession& session);
 
-// Runs one update as the update form does, for the update type in the document: downloads
-// the package, and unless it holds nothing for the device (course data and favourites) shows
-// the plan, asks (or takes --yes), then writes it, with progress on standard error and Ctrl-C
-// as Cancel.
-CUpdateResult RunPackageUpdate(CCliSession& session, CUpdatePlan plan);
+// Runs the core's update sequence for the update type in the document, as the update form
+// does: downloads the package, and unless it holds nothing for the device (course data and
+// favourites) shows the plan, asks (or takes --yes), then writes it, with progress on standard
+// error and Ctrl-C as Cancel. force as given to RequireIdentityMark.
+CUpdateResult RunPackageUpdate(CCliSession& session, CUpdatePlan plan, bool force);
 
 }  // namespace kiro::cli

@@ -10,33 +10,33 @@ namespace kiro {
 class CUniqueFd {
 public:
     CUniqueFd() = default;
-    explicit CUniqueFd(int fd) : m_fd(fd) {}
+    explicit CUniqueFd(int fd) : m_nFd(fd) {}
     ~CUniqueFd() { Reset(); }
-    CUniqueFd(CUniqueFd&& other) noexcept : m_fd(std::exchange(other.m_fd, -1)) {}
+    CUniqueFd(CUniqueFd&& other) noexcept : m_nFd(std::exchange(other.m_nFd, -1)) {}
     CUniqueFd& operator=(CUniqueFd&& other) noexcept
     {
         if (this != &other) {
             Reset();
-            m_fd = std::exchange(other.m_fd, -1);
+            m_nFd = std::exchange(other.m_nFd, -1);
         }
         return *this;
     }
     CUniqueFd(const CUniqueFd&) = delete;
     CUniqueFd& operator=(const CUniqueFd&) = delete;
 
-    int Get() const { return m_fd; }
-    bool IsValid() const { return m_fd >= 0; }
+    int Get() const { return m_nFd; }
+    bool IsValid() const { return m_nFd >= 0; }
 
 private:
     void Reset()
     {
-        if (m_fd >= 0) {
-            ::close(m_fd);
-            m_fd = -1;
+        if (m_nFd >= 0) {
+            ::close(m_nFd);
+            m_nFd = -1;
         }
     }
 
-    int m_fd = -1;
+    int m_nFd = -1;
 };
 
 }  // namespace kiro

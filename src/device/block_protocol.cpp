@@ -15,23 +15,22 @@ bool SendRequest(CHidChannel& channel, std::uint32_t command, std::uint32_t addr
 {
     channel.m_nLastCommand = command;
     channel.m_nLastAddress = address;
-    channel.m_reply = BuildRequest(command, address, checksum);
-    return channel.SendReport(channel.m_reply.data());
+    return channel.SendRequest(BuildRequest(command, address, checksum));
 }
 
 int ReadAck(CHidChannel& channel)
 {
-    if (!channel.ReadReport(channel.m_reply.data())) {
+    if (!channel.ReadReply()) {
         return ERR_READ_SET_ACK;
     }
-    return IsAck(channel.m_reply) ? 0 : ERR_ACK;
+    return IsAck(channel.Reply()) ? 0 : ERR_ACK;
 }
 
 // Reads consecutive data reports into the block buffer until byteCount bytes are covered.
 int ReadDataReports(CHidChannel& channel, std::size_t byteCount)
 {
     for (std::size_t offset = 0; offset < byteCount; offset += PAYLOAD_SIZE) {
-        if (!channel.ReadReport(channel.m_block.data() + offset)) {
+        if (!channel.ReadBlockPart(offset)) {
             return ERR_READ_DATA;
         }
     }

@@ -22,11 +22,11 @@ inline constexpr int ERR_WRITE_DATA = -4;
 inline constexpr int ERR_READ_SET_ADDR = -5;
 inline constexpr int ERR_READ_DATA = -6;
 
-// On 0 the channel's m_block holds the block at address.
+// On 0 the channel's Block() holds the block at address.
 [[nodiscard]] int ReadBlock(CHidChannel& channel, std::uint32_t address);
 [[nodiscard]] int WriteBlock(CHidChannel& channel, std::uint32_t address,
                              const std::uint8_t* source4096);
-// On 0 the first FavoriteTableBytes(model) bytes of m_block hold the table.
+// On 0 the first FavoriteTableBytes(model) bytes of the channel's Block() hold the table.
 [[nodiscard]] int ReadFavorites(CHidChannel& channel, const WideText& model);
 // Fire and forget: the device sends nothing back.
 void SendUpdateEnd(CHidChannel& channel);

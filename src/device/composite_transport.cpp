@@ -5,14 +5,14 @@
 namespace kiro {
 
 CCompositeTransport::CCompositeTransport(std::vector<std::unique_ptr<IHidTransport>> parts)
-    : m_parts(std::move(parts))
+    : m_arrParts(std::move(parts))
 {
 }
 
 std::vector<std::string> CCompositeTransport::EnumeratePaths()
 {
     std::vector<std::string> all;
-    for (const auto& part : m_parts) {
+    for (const auto& part : m_arrParts) {
         for (std::string& path : part->EnumeratePaths()) {
             const std::lock_guard lock(m_mutex);
             m_owners.try_emplace(path, part.get());

@@ -24,7 +24,7 @@ private:
     // A path never listed goes to no transport.
     IHidTransport* OwnerOf(const std::string& path) const;
 
-    std::vector<std::unique_ptr<IHidTransport>> m_parts;
+    std::vector<std::unique_ptr<IHidTransport>> m_arrParts;
     // The poll lists interfaces while a worker may be opening one.
     mutable std::mutex m_mutex;
     // Kept after the interface is gone, so that an old path still fails at open in the

@@ -30,11 +30,11 @@ std::optional<CDeviceIdentity> ReadIdentityFromDevice(const CHidDeviceList& devi
         return std::nullopt;
     }
     // The next read reuses the block buffer.
-    const CSerialMark serial = ParseSerialMark(channel.m_block.data());
+    const CSerialMark serial = ParseSerialMark(channel.Block().data());
     if (!ReadBlockOrAlert(channel, IDENTITY_M_ADDRESS, alerts)) {
         return std::nullopt;
     }
-    CDeviceIdentity identity = ParseIdentity(serial, channel.m_block.data());
+    CDeviceIdentity identity = ParseIdentity(serial, channel.Block().data());
     channel.Close();
     return identity;
 }
@@ -47,7 +47,7 @@ std::optional<WideText> ReadCourseDataDateFromDevice(const CHidDeviceList& devic
         !ReadBlockOrAlert(channel, COURSE_HEADER_ADDRESS, alerts)) {
         return std::nullopt;
     }
-    WideText date = ParseCourseDataDate(channel.m_block.data());
+    WideText date = ParseCourseDataDate(channel.Block().data());
     channel.Close();
     return date;
 }

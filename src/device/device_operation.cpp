@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "device/block_protocol.h"
+#include "device/device_error_texts.h"
 #include "device/probe_status.h"
 
 namespace kiro {
@@ -35,7 +36,7 @@ bool OpenDeviceChannel(CHidChannel& channel, const CHidDeviceList& devices, IAle
     if (channel.Open(path)) {
         return true;
     }
-    alerts.ShowAlert(u"USB Open Error");
+    alerts.ShowAlert(ERROR_USB_OPEN);
     // Asking once more is the only way to learn why; this is the failure path already.
     alerts.NoteContext(path.empty() ? std::string("open: no device found")
                                     : "open " + path + ": " +

@@ -29,7 +29,7 @@ int CHidDeviceList::FindDevices()
 {
     constexpr CHidIds device{VENDOR_ID, PRODUCT_ID};
     m_nCount = 0;
-    m_refused.clear();
+    m_arrRefused.clear();
     // One snapshot for the whole search, so that an interface coming or going meanwhile
     // cannot shift the indexes under it.
     for (const std::string& path : m_transport.EnumeratePaths()) {
@@ -53,7 +53,7 @@ int CHidDeviceList::FindDevices()
             m_arrPaths[static_cast<std::size_t>(m_nCount)] = m_strScratchPath;
             ++m_nCount;
         } else {
-            m_refused.push_back({m_strScratchPath, probe.status});
+            m_arrRefused.push_back({m_strScratchPath, probe.status});
         }
     }
     return m_nCount;

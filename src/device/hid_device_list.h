@@ -35,7 +35,7 @@ public:
     IHidTransport& Transport() const { return m_transport; }
     // The matching interfaces that the last search found but could not open. They do not
     // count as devices; they are what a user must be told how to fix.
-    const std::vector<CRefusedInterface>& Refused() const { return m_refused; }
+    const std::vector<CRefusedInterface>& Refused() const { return m_arrRefused; }
 
     // Probes one interface and remembers its path as the one probed last: its ids, or
     // nullopt when it cannot be opened or its ids cannot be read.
@@ -48,7 +48,7 @@ private:
     int m_nCount = 0;
     std::array<std::string, MAX_DEVICES> m_arrPaths{};
     std::string m_strScratchPath;
-    std::vector<CRefusedInterface> m_refused;
+    std::vector<CRefusedInterface> m_arrRefused;
 };
 
 }  // namespace kiro

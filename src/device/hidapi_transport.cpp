@@ -21,7 +21,7 @@ using HidDevicePtr = std::unique_ptr<hid_device, CHidDeviceCloser>;
 class CHidapiConnection final : public IHidConnection {
 public:
     CHidapiConnection(HidDevicePtr device, std::chrono::milliseconds timeout)
-        : m_device(std::move(device)), m_timeout(static_cast<int>(timeout.count()))
+        : m_pDevice(std::move(device)), m_nTimeoutMs(static_cast<int>(timeout.count()))
     {
     }
 
@@ -29,7 +29,7 @@ public:
     // time-out for a write, but the kernel's USB HID driver gives up on one after 5 s.
     bool Write(const HidReport& report) override
     {
-        return hid_write(m_device.get(), report.data(), report.size()) ==
+        return hid_write(m_pDevice.get(), report.data(), report.size()) ==
                static_cast<int>(report.size());
     }
 
@@ -40,7 +40,7 @@ public:
             return m_strTimedOut;
         }
         std::string text;
-        if (const wchar_t* const error = hid_error(m_device.get()); error != nullptr) {
+        if (const wchar_t* const error = hid_error(m_pDevice.get()); error != nullptr) {
             for (const wchar_t* c = error; *c != L'\0'; ++c) {
                 text += *c > 0 && *c < 0x80 ? static_cast<char>(*c) : '?';
             }
@@ -53,11 +53,11 @@ public:
     {
         report.fill(0);
         const int received =
-            hid_read_timeout(m_device.get(), report.data() + 1, PAYLOAD_SIZE, m_timeout);
+            hid_read_timeout(m_pDevice.get(), report.data() + 1, PAYLOAD_SIZE, m_nTimeoutMs);
         if (received <= 0) {
             report.fill(0);
             if (received == 0) {
-                m_strTimedOut = "no report within " + std::to_string(m_timeout) + " ms";
+                m_strTimedOut = "no report within " + std::to_string(m_nTimeoutMs) + " ms";
             }
             return false;
         }
@@ -66,8 +66,8 @@ public:
     }
 
 private:
-    HidDevicePtr m_device;
-    int m_timeout;
+    HidDevicePtr m_pDevice;
+    int m_nTimeoutMs;
     std::string m_strTimedOut;
 };
 

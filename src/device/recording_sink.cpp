@@ -76,7 +76,7 @@ std::unique_ptr<CRecordingSink> CRecordingSink::Open(const std::filesystem::path
 
 CRecordingSink::CRecordingSink(std::unique_ptr<std::FILE, CFileCloser> file,
                                CRecordingHeader header)
-    : m_file(std::move(file)), m_header(std::move(header))
+    : m_pFile(std::move(file)), m_header(std::move(header))
 {
 }
 
@@ -94,8 +94,8 @@ void CRecordingSink::Put(const std::string& line)
     if (!m_strError.empty()) {
         return;
     }
-    if (std::fwrite(line.data(), 1, line.size(), m_file.get()) != line.size() ||
-        std::fflush(m_file.get()) != 0) {
+    if (std::fwrite(line.data(), 1, line.size(), m_pFile.get()) != line.size() ||
+        std::fflush(m_pFile.get()) != 0) {
         m_strError = std::strerror(errno);
     }
 }
@@ -114,10 +114,10 @@ void CRecordingSink::WriteHeader(const std::string& path, std::optional<CHidIds>
     header["redacted"] = m_header.redacted;
     Put(Line(header));
     m_bHeaderWritten = true;
-    for (const std::string& line : m_pending) {
+    for (const std::string& line : m_arrPending) {
         Put(line);
     }
-    m_pending.clear();
+    m_arrPending.clear();
 }
 
 void CRecordingSink::Event(std::string line)
@@ -129,7 +129,7 @@ void CRecordingSink::Event(std::string line)
     if (m_bHeaderWritten) {
         Put(line);
     } else {
-        m_pending.push_back(std::move(line));
+        m_arrPending.push_back(std::move(line));
     }
 }
 

@@ -75,15 +75,15 @@ private:
     // Callers hold m_mutex.
     void Put(const std::string& line);
 
-    std::unique_ptr<std::FILE, CFileCloser> m_file;
+    std::unique_ptr<std::FILE, CFileCloser> m_pFile;
     const CRecordingHeader m_header;
     const std::chrono::steady_clock::time_point m_start = std::chrono::steady_clock::now();
     std::mutex m_mutex;
     bool m_bHeaderWritten = false;
     bool m_bFinished = false;
-    std::vector<std::string> m_pending;  // lines before the header
-    std::string m_strFirstPresent;       // the header's path when no device is opened
-    std::string m_strError;              // the first write that failed
+    std::vector<std::string> m_arrPending;  // lines before the header
+    std::string m_strFirstPresent;          // the header's path when no device is opened
+    std::string m_strError;                 // the first write that failed
 };
 
 }  // namespace kiro

@@ -11,7 +11,7 @@ class CRecordingConnection final : public IHidConnection {
 public:
     CRecordingConnection(std::unique_ptr<IHidConnection> inner, CRecordingSink& sink,
                          std::vector<CMemoryRange> hidden)
-        : m_inner(std::move(inner)), m_sink(sink), m_redactor(std::move(hidden))
+        : m_pInner(std::move(inner)), m_sink(sink), m_redactor(std::move(hidden))
     {
     }
     ~CRecordingConnection() override { m_sink.Closed(); }
@@ -20,7 +20,7 @@ public:
 
     bool Write(const HidReport& report) override
     {
-        const bool ok = m_inner->Write(report);
+        const bool ok = m_pInner->Write(report);
         m_redactor.Sent(report);
         m_sink.Sent(report, ok);
         return ok;
@@ -28,20 +28,20 @@ public:
 
     bool Read(HidReport& report) override
     {
-        const bool ok = m_inner->Read(report);
+        const bool ok = m_pInner->Read(report);
         if (ok) {
             const HidReport kept = m_redactor.Received(report);
             m_sink.Received(&kept, {});
         } else {
-            m_sink.Received(nullptr, m_inner->LastError());
+            m_sink.Received(nullptr, m_pInner->LastError());
         }
         return ok;
     }
 
-    std::string LastError() const override { return m_inner->LastError(); }
+    std::string LastError() const override { return m_pInner->LastError(); }
 
 private:
-    std::unique_ptr<IHidConnection> m_inner;
+    std::unique_ptr<IHidConnection> m_pInner;
     CRecordingSink& m_sink;
     CReportRedactor m_redactor;
 };
@@ -50,7 +50,10 @@ private:
 
 CRecordingTransport::CRecordingTransport(std::unique_ptr<IHidTransport> inner, CRecordingSink& sink,
                                          CHidIds deviceIds, std::vector<CMemoryRange> hidden)
-    : m_inner(std::move(inner)), m_sink(sink), m_deviceIds(deviceIds), m_hidden(std::move(hidden))
+    : m_pInner(std::move(inner)),
+      m_sink(sink),
+      m_deviceIds(deviceIds),
+      m_arrHidden(std::move(hidden))
 {
 }
 
@@ -63,7 +66,7 @@ void CRecordingTransport::MarkPresent(const std::string& path)
 
 std::vector<std::string> CRecordingTransport::EnumeratePaths()
 {
-    std::vector<std::string> paths = m_inner->EnumeratePaths();
+    std::vector<std::string> paths = m_pInner->EnumeratePaths();
     const std::lock_guard lock(m_mutex);
     // Only the device's own interfaces are recorded: the machine's other HID devices are
     // none of a recording's business.
@@ -74,7 +77,7 @@ std::vector<std::string> CRecordingTransport::EnumeratePaths()
         m_sink.DevicesPresent({m_present.begin(), m_present.end()});
     }
     for (const std::string& path : paths) {
-        if (m_inner->ListedIds(path) == m_deviceIds) {
+        if (m_pInner->ListedIds(path) == m_deviceIds) {
             MarkPresent(path);
         }
     }
@@ -83,12 +86,12 @@ std::vector<std::string> CRecordingTransport::EnumeratePaths()
 
 std::optional<CHidIds> CRecordingTransport::ListedIds(const std::string& path) const
 {
-    return m_inner->ListedIds(path);
+    return m_pInner->ListedIds(path);
 }
 
 CHidProbe CRecordingTransport::Probe(const std::string& path)
 {
-    const CHidProbe probe = m_inner->Probe(path);
+    const CHidProbe probe = m_pInner->Probe(path);
     if (probe.Opened() && probe.ids == m_deviceIds) {
         const std::lock_guard lock(m_mutex);
         MarkPresent(path);
@@ -98,8 +101,8 @@ CHidProbe CRecordingTransport::Probe(const std::string& path)
 
 std::unique_ptr<IHidConnection> CRecordingTransport::Open(const std::string& path)
 {
-    std::unique_ptr<IHidConnection> connection = m_inner->Open(path);
-    std::optional<CHidIds> ids = m_inner->ListedIds(path);
+    std::unique_ptr<IHidConnection> connection = m_pInner->Open(path);
+    std::optional<CHidIds> ids = m_pInner->ListedIds(path);
     if (!ids) {
         const std::lock_guard lock(m_mutex);
         // A connection is opened only on a path that a probe found to be the device.
@@ -111,7 +114,7 @@ std::unique_ptr<IHidConnection> CRecordingTransport::Open(const std::string& pat
     if (!connection) {
         return nullptr;
     }
-    return std::make_unique<CRecordingConnection>(std::move(connection), m_sink, m_hidden);
+    return std::make_unique<CRecordingConnection>(std::move(connection), m_sink, m_arrHidden);
 }
 
 }  // namespace kiro

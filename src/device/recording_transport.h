@@ -30,10 +30,10 @@ private:
     // Callers hold m_mutex.
     void MarkPresent(const std::string& path);
 
-    std::unique_ptr<IHidTransport> m_inner;
+    std::unique_ptr<IHidTransport> m_pInner;
     CRecordingSink& m_sink;
     const CHidIds m_deviceIds;
-    const std::vector<CMemoryRange> m_hidden;
+    const std::vector<CMemoryRange> m_arrHidden;
     std::mutex m_mutex;
     std::set<std::string> m_present;  // the device's interfaces seen last
 };

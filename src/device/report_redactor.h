@@ -25,12 +25,12 @@ public:
     HidReport Received(const HidReport& report);
 
 private:
-    std::vector<CMemoryRange> m_hidden;
+    std::vector<CMemoryRange> m_arrHidden;
     // Address of the next data report's first byte while a block read runs.
     std::optional<std::uint32_t> m_nextAddress;
-    std::uint32_t m_remaining = 0;     // data bytes still to come
-    bool m_bAckPending = false;        // the read's acknowledgement comes before its data
-    std::uint32_t m_writeReports = 0;  // data reports of a write still to go out
+    std::uint32_t m_nRemaining = 0;     // data bytes still to come
+    bool m_bAckPending = false;         // the read's acknowledgement comes before its data
+    std::uint32_t m_nWriteReports = 0;  // data reports of a write still to go out
 };
 
 }  // namespace kiro

@@ -25,20 +25,20 @@ public:
 
     bool Open(const std::string& url)
     {
-        m_reply = m_http.Open(url);
-        if (!m_reply) {
+        m_pReply = m_http.Open(url);
+        if (!m_pReply) {
             return Fail(ERROR_CONNECT_SERVER);
         }
         return true;
     }
 
-    IHttpReply& Reply() { return *m_reply; }
+    IHttpReply& Reply() { return *m_pReply; }
 
     // Reads the reply's head into `head` and tests its magic; false after the failure text.
     bool ReadHead(std::span<std::uint8_t> head, const char16_t* badMagicText)
     {
-        const std::size_t received = m_reply->Read(head.data(), head.size());
-        if (m_reply->Failed()) {
+        const std::size_t received = m_pReply->Read(head.data(), head.size());
+        if (m_pReply->Failed()) {
             return Fail(ERROR_CONNECT_SERVER);
         }
         // Only bytes that arrived count: a reply "QZ" must not pass on the cleared third byte.
@@ -50,7 +50,7 @@ public:
 
     bool Fail(const char16_t* text)
     {
-        m_reply.reset();
+        m_pReply.reset();
         m_alerts.ShowAlert(text);
         return false;
     }
@@ -58,7 +58,7 @@ public:
 private:
     IHttpClient& m_http;
     IAlertSink& m_alerts;
-    std::unique_ptr<IHttpReply> m_reply;
+    std::unique_ptr<IHttpReply> m_pReply;
 };
 
 }  // namespace

@@ -27,7 +27,7 @@ bool CTarvoDoc::ReadFavoriteSlots()
     }
     const int records = FavoriteSlotCount(m_strModel);
     for (int k = 0; k < records; ++k) {
-        const FavoriteRecordBytes record(channel.m_block.data() + k * FAVORITE_RECORD_BYTES,
+        const FavoriteRecordBytes record(channel.Block().data() + k * FAVORITE_RECORD_BYTES,
                                          FAVORITE_RECORD_BYTES);
         DecodeFavoriteRecord(record, m_arrFavoriteSlots[k]);
     }

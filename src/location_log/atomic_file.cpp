@@ -27,8 +27,8 @@ public:
     CTempFile& operator=(const CTempFile&) = delete;
     ~CTempFile()
     {
-        if (m_fd >= 0) {
-            ::close(m_fd);
+        if (m_nFd >= 0) {
+            ::close(m_nFd);
         }
         if (!m_path.empty() && !m_bCommitted) {
             ::unlink(m_path.c_str());
@@ -36,19 +36,19 @@ public:
     }
 
     bool Create(const fs::path& folder, const std::string& name);
-    int Fd() const { return m_fd; }
+    int Fd() const { return m_nFd; }
     const fs::path& Path() const { return m_path; }
     // Closing can be where a delayed write error shows up, so it is checked.
     bool Close()
     {
-        const int fd = m_fd;
-        m_fd = -1;
+        const int fd = m_nFd;
+        m_nFd = -1;
         return ::close(fd) == 0;
     }
     void Commit() { m_bCommitted = true; }
 
 private:
-    int m_fd = -1;
+    int m_nFd = -1;
     fs::path m_path;
     bool m_bCommitted = false;
 };
@@ -67,7 +67,7 @@ bool CTempFile::Create(const fs::path& folder, const std::string& name)
         // 0666 so that the process's umask gives the file the mode any new file gets.
         const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd >= 0) {
-            m_fd = fd;
+            m_nFd = fd;
             m_path = path;
             return true;
         }

@@ -26,7 +26,7 @@ EPostedMessage LogReadThread(const CLogReadJob& job, const CancelFlag& cancel,
             FailWithProtocolError(channel, result, alerts);
             return WM_NONE;
         }
-        std::copy(channel.m_block.begin(), channel.m_block.end(),
+        std::copy(channel.Block().begin(), channel.Block().end(),
                   job.buffer.begin() + static_cast<std::ptrdiff_t>(block) * BLOCK_SIZE);
         progress.SetProgress(LogProgressPosition(block));
     }

@@ -41,14 +41,14 @@ std::unique_ptr<IHidTransport> CSessionRecording::Wrap(std::unique_ptr<IHidTrans
 {
     const CHidIds ids{CHidDeviceList::VENDOR_ID, CHidDeviceList::PRODUCT_ID};
     return std::make_unique<CRecordingTransport>(
-        std::move(transport), *m_sink, ids,
-        m_sink->Header().redacted ? PrivateAreas() : std::vector<CMemoryRange>{});
+        std::move(transport), *m_pSink, ids,
+        m_pSink->Header().redacted ? PrivateAreas() : std::vector<CMemoryRange>{});
 }
 
 std::unique_ptr<IHttpClient> CSessionRecording::MakeHttpClient(CHttpTimeouts timeouts,
                                                                IHttpObserver* next)
 {
-    return std::make_unique<CRecordingHttpClient>(*m_sink, next, [timeouts](IHttpObserver* heads) {
+    return std::make_unique<CRecordingHttpClient>(*m_pSink, next, [timeouts](IHttpObserver* heads) {
         return std::make_unique<CCurlHttpClient>(timeouts, heads);
     });
 }

@@ -24,12 +24,12 @@ public:
     // libcurl's client, recorded; next hears every reply head as it would without.
     std::unique_ptr<IHttpClient> MakeHttpClient(CHttpTimeouts timeouts, IHttpObserver* next);
     // Writes the last line; false with error when the recording could not be written whole.
-    bool Finish(int exitCode, std::string& error) { return m_sink->Finish(exitCode, error); }
+    bool Finish(int exitCode, std::string& error) { return m_pSink->Finish(exitCode, error); }
 
 private:
-    explicit CSessionRecording(std::unique_ptr<CRecordingSink> sink) : m_sink(std::move(sink)) {}
+    explicit CSessionRecording(std::unique_ptr<CRecordingSink> sink) : m_pSink(std::move(sink)) {}
 
-    std::unique_ptr<CRecordingSink> m_sink;
+    std::unique_ptr<CRecordingSink> m_pSink;
 };
 
 }  // namespace kiro

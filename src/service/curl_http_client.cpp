@@ -42,7 +42,7 @@ public:
     ~CCurlReply() override
     {
         if (m_bAttached) {
-            curl_multi_remove_handle(m_multi.get(), m_easy.get());
+            curl_multi_remove_handle(m_pMulti.get(), m_pEasy.get());
         }
     }
 
@@ -53,13 +53,13 @@ public:
         m_pObserver = observer;
         m_stall = timeouts.stall;
         m_pCancel = cancel;
-        m_multi.reset(curl_multi_init());
-        m_easy.reset(curl_easy_init());
-        if (!m_multi || !m_easy || !Configure(url, timeouts)) {
+        m_pMulti.reset(curl_multi_init());
+        m_pEasy.reset(curl_easy_init());
+        if (!m_pMulti || !m_pEasy || !Configure(url, timeouts)) {
             Fail("the request could not be set up");
             return false;
         }
-        m_bAttached = curl_multi_add_handle(m_multi.get(), m_easy.get()) == CURLM_OK;
+        m_bAttached = curl_multi_add_handle(m_pMulti.get(), m_pEasy.get()) == CURLM_OK;
         if (!m_bAttached) {
             Fail("the request could not be started");
         }
@@ -84,7 +84,7 @@ public:
         m_nWanted = 0;
         const std::size_t n = std::min(count, Buffered());
         if (n > 0) {
-            std::memcpy(buffer, m_buffer.data() + m_nReadPos, n);
+            std::memcpy(buffer, m_arrBuffer.data() + m_nReadPos, n);
             m_nReadPos += n;
             Compact();
         }
@@ -97,8 +97,8 @@ public:
     {
         if (Buffered() > 0) {
             const bool taken = sink.Take(
-                reinterpret_cast<const std::uint8_t*>(m_buffer.data() + m_nReadPos), Buffered());
-            m_buffer.clear();
+                reinterpret_cast<const std::uint8_t*>(m_arrBuffer.data() + m_nReadPos), Buffered());
+            m_arrBuffer.clear();
             m_nReadPos = 0;
             if (!taken) {
                 return EHttpBodyEnd::Stopped;
@@ -116,7 +116,7 @@ public:
 private:
     bool Configure(const std::string& url, const CHttpTimeouts& timeouts)
     {
-        CURL* const h = m_easy.get();
+        CURL* const h = m_pEasy.get();
         const long connectMs = static_cast<long>(timeouts.connect.count());
         return curl_easy_setopt(h, CURLOPT_ERRORBUFFER, m_szError) == CURLE_OK &&
                curl_easy_setopt(h, CURLOPT_URL, url.c_str()) == CURLE_OK &&
@@ -166,13 +166,13 @@ private:
         const bool blankLine = bytes <= 2 && bytes > 0 && (data[0] == '\r' || data[0] == '\n');
         if (blankLine) {
             long status = 0;
-            curl_easy_getinfo(reply->m_easy.get(), CURLINFO_RESPONSE_CODE, &status);
+            curl_easy_getinfo(reply->m_pEasy.get(), CURLINFO_RESPONSE_CODE, &status);
             // An interim 1xx head is followed by the real one.
             if (!reply->m_bHeadDone && status >= 200) {
                 reply->m_bHeadDone = true;
                 reply->m_outcome.status = status;
                 const char* type = nullptr;
-                curl_easy_getinfo(reply->m_easy.get(), CURLINFO_CONTENT_TYPE, &type);
+                curl_easy_getinfo(reply->m_pEasy.get(), CURLINFO_CONTENT_TYPE, &type);
                 reply->m_outcome.contentType = type != nullptr ? type : "";
             }
         }
@@ -197,7 +197,7 @@ private:
             return CURL_WRITEFUNC_PAUSE;
         }
         reply->m_lastByte = Clock::now();
-        reply->m_buffer.insert(reply->m_buffer.end(), data, data + bytes);
+        reply->m_arrBuffer.insert(reply->m_arrBuffer.end(), data, data + bytes);
         return bytes;
     }
 
@@ -209,7 +209,7 @@ private:
         while (!m_bDone && !satisfied()) {
             Resume();
             int running = 0;
-            if (curl_multi_perform(m_multi.get(), &running) != CURLM_OK) {
+            if (curl_multi_perform(m_pMulti.get(), &running) != CURLM_OK) {
                 Fail("the transfer could not go on");
                 break;
             }
@@ -217,7 +217,7 @@ private:
             if (m_bDone || satisfied()) {
                 break;
             }
-            if (curl_multi_poll(m_multi.get(), nullptr, 0, PollMs(), nullptr) != CURLM_OK) {
+            if (curl_multi_poll(m_pMulti.get(), nullptr, 0, PollMs(), nullptr) != CURLM_OK) {
                 Fail("waiting for the network failed");
             } else if (Stalled()) {
                 Fail("timed out: no data for " + std::to_string(m_stall.count()) + " ms");
@@ -243,7 +243,7 @@ private:
     {
         if (m_bPaused && Buffered() < AheadLimit()) {
             m_bPaused = false;  // the callback may pause again from inside curl_easy_pause
-            if (curl_easy_pause(m_easy.get(), CURLPAUSE_CONT) != CURLE_OK) {
+            if (curl_easy_pause(m_pEasy.get(), CURLPAUSE_CONT) != CURLE_OK) {
                 Fail("the transfer could not be resumed");
             }
         }
@@ -252,7 +252,7 @@ private:
     void CollectOutcome()
     {
         int queued = 0;
-        while (const CURLMsg* const message = curl_multi_info_read(m_multi.get(), &queued)) {
+        while (const CURLMsg* const message = curl_multi_info_read(m_pMulti.get(), &queued)) {
             if (message->msg != CURLMSG_DONE) {
                 continue;
             }
@@ -279,7 +279,7 @@ private:
         }
         m_outcome.connectFailed = true;
         long osError = 0;
-        if (curl_easy_getinfo(m_easy.get(), CURLINFO_OS_ERRNO, &osError) == CURLE_OK) {
+        if (curl_easy_getinfo(m_pEasy.get(), CURLINFO_OS_ERRNO, &osError) == CURLE_OK) {
             m_outcome.connectErrno = static_cast<int>(osError);
         }
     }
@@ -307,24 +307,24 @@ private:
         }
     }
 
-    std::size_t Buffered() const { return m_buffer.size() - m_nReadPos; }
+    std::size_t Buffered() const { return m_arrBuffer.size() - m_nReadPos; }
     std::size_t AheadLimit() const { return std::max(AHEAD_BYTES, m_nWanted); }
 
     void Compact()
     {
-        if (m_nReadPos == m_buffer.size()) {
-            m_buffer.clear();
+        if (m_nReadPos == m_arrBuffer.size()) {
+            m_arrBuffer.clear();
             m_nReadPos = 0;
         } else if (m_nReadPos >= AHEAD_BYTES) {
-            m_buffer.erase(m_buffer.begin(),
-                           m_buffer.begin() + static_cast<std::ptrdiff_t>(m_nReadPos));
+            m_arrBuffer.erase(m_arrBuffer.begin(),
+                              m_arrBuffer.begin() + static_cast<std::ptrdiff_t>(m_nReadPos));
             m_nReadPos = 0;
         }
     }
 
     // Declared before the easy handle so that it is destroyed after it.
-    std::unique_ptr<CURLM, MultiCleanup> m_multi;
-    std::unique_ptr<CURL, EasyCleanup> m_easy;
+    std::unique_ptr<CURLM, MultiCleanup> m_pMulti;
+    std::unique_ptr<CURL, EasyCleanup> m_pEasy;
     char m_szError[CURL_ERROR_SIZE] = {};
     CHttpOutcome m_outcome;
     IHttpObserver* m_pObserver = nullptr;
@@ -335,7 +335,7 @@ private:
     std::chrono::milliseconds m_stall{0};
     bool m_bConnected = false;
     Clock::time_point m_lastByte{};
-    std::vector<char> m_buffer;
+    std::vector<char> m_arrBuffer;
     std::size_t m_nReadPos = 0;
     std::size_t m_nWanted = 0;
     bool m_bHeadDone = false;

@@ -12,7 +12,7 @@ class CRecordingReply final : public IHttpReply, private IHttpBodySink {
 public:
     CRecordingReply(CRecordingHttpClient& client, CHttpOutcome head,
                     std::unique_ptr<IHttpReply> inner)
-        : m_client(client), m_head(std::move(head)), m_inner(std::move(inner))
+        : m_client(client), m_head(std::move(head)), m_pInner(std::move(inner))
     {
     }
     ~CRecordingReply() override
@@ -22,9 +22,9 @@ public:
             m_head = std::move(later);
         }
         CRecordedExchange exchange = Exchange(m_head);
-        exchange.body = std::move(m_body);
-        exchange.complete = !m_inner->Failed();
-        m_inner.reset();
+        exchange.body = std::move(m_strBody);
+        exchange.complete = !m_pInner->Failed();
+        m_pInner.reset();
         m_client.Sink().Exchanged(exchange);
     }
     CRecordingReply(const CRecordingReply&) = delete;
@@ -32,17 +32,17 @@ public:
 
     std::size_t Read(void* buffer, std::size_t count) override
     {
-        const std::size_t n = m_inner->Read(buffer, count);
-        m_body.append(static_cast<const char*>(buffer), n);
+        const std::size_t n = m_pInner->Read(buffer, count);
+        m_strBody.append(static_cast<const char*>(buffer), n);
         return n;
     }
 
-    bool Failed() const override { return m_inner->Failed(); }
+    bool Failed() const override { return m_pInner->Failed(); }
 
     EHttpBodyEnd Stream(IHttpBodySink& sink) override
     {
         m_pOuter = &sink;
-        const EHttpBodyEnd end = m_inner->Stream(*this);
+        const EHttpBodyEnd end = m_pInner->Stream(*this);
         m_pOuter = nullptr;
         return end;
     }
@@ -63,14 +63,14 @@ private:
         if (!m_pOuter->Take(data, size)) {
             return false;
         }
-        m_body.append(reinterpret_cast<const char*>(data), size);
+        m_strBody.append(reinterpret_cast<const char*>(data), size);
         return true;
     }
 
     CRecordingHttpClient& m_client;
     CHttpOutcome m_head;
-    std::unique_ptr<IHttpReply> m_inner;
-    std::string m_body;
+    std::unique_ptr<IHttpReply> m_pInner;
+    std::string m_strBody;
     IHttpBodySink* m_pOuter = nullptr;
 };
 
@@ -78,7 +78,7 @@ private:
 
 CRecordingHttpClient::CRecordingHttpClient(CRecordingSink& sink, IHttpObserver* next,
                                            const InnerFactory& makeInner)
-    : m_sink(sink), m_pNext(next), m_inner(makeInner(this))
+    : m_sink(sink), m_pNext(next), m_pInner(makeInner(this))
 {
 }
 
@@ -120,13 +120,13 @@ std::unique_ptr<IHttpReply> CRecordingHttpClient::Wrap(const std::string& url,
 
 std::unique_ptr<IHttpReply> CRecordingHttpClient::Open(const std::string& url)
 {
-    return Wrap(url, m_inner->Open(url));
+    return Wrap(url, m_pInner->Open(url));
 }
 
 std::unique_ptr<IHttpReply> CRecordingHttpClient::OpenCancellable(const std::string& url,
                                                                   const CancelFlag& cancel)
 {
-    return Wrap(url, m_inner->OpenCancellable(url, cancel));
+    return Wrap(url, m_pInner->OpenCancellable(url, cancel));
 }
 
 }  // namespace kiro

@@ -35,7 +35,7 @@ private:
 
     CRecordingSink& m_sink;
     IHttpObserver* m_pNext;
-    std::unique_ptr<IHttpClient> m_inner;
+    std::unique_ptr<IHttpClient> m_pInner;
     std::mutex m_mutex;
     // An exchange runs on the thread that opened it, so its head is found by that thread.
     std::map<std::thread::id, CHttpOutcome> m_outcomes;

@@ -2,6 +2,8 @@
 
 #include <string_view>
 
+#include "common/languages.h"
+
 namespace kiro {
 
 namespace {
@@ -26,11 +28,11 @@ WideText CTarvoDoc::GetToolVersion()
 WideText CTarvoDoc::GetWebSiteUrl(int language, const CSettings& settings)
 {
     switch (language) {
-        case 1:
-        case 3:
-        case 4:
+        case LANGUAGE_ENGLISH:
+        case LANGUAGE_CHINESE_SIMPLIFIED:
+        case LANGUAGE_CHINESE_TRADITIONAL:
             return PageUrl(settings.webIntl, "/");
-        case 2:
+        case LANGUAGE_KOREAN:
             return PageUrl(settings.webKr, "/");
         default:
             return PageUrl(settings.webJp, "/");
@@ -39,7 +41,7 @@ WideText CTarvoDoc::GetWebSiteUrl(int language, const CSettings& settings)
 
 WideText CTarvoDoc::GetLogPageUrl(int language, const CSettings& settings)
 {
-    if (language >= 1 && language <= 4) {
+    if (language >= LANGUAGE_ENGLISH && language <= LANGUAGE_CHINESE_TRADITIONAL) {
         return GetWebSiteUrl(language, settings);
     }
     // Only the Japanese site has the log page itself.

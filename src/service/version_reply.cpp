@@ -10,13 +10,16 @@ constexpr std::size_t FIELD_MAX = 20;
 
 class CByteCursor {
 public:
-    explicit CByteCursor(ReplyBytes bytes, std::size_t pos) : m_bytes(bytes), m_pos(pos) {}
-    char Peek() const { return m_pos < m_bytes.size() ? static_cast<char>(m_bytes[m_pos]) : '\0'; }
-    void Skip() { ++m_pos; }
+    explicit CByteCursor(ReplyBytes bytes, std::size_t pos) : m_bytes(bytes), m_nPos(pos) {}
+    char Peek() const
+    {
+        return m_nPos < m_bytes.size() ? static_cast<char>(m_bytes[m_nPos]) : '\0';
+    }
+    void Skip() { ++m_nPos; }
 
 private:
     ReplyBytes m_bytes;
-    std::size_t m_pos;
+    std::size_t m_nPos;
 };
 
 // A zero byte copied into a field ends the text there.

@@ -21,6 +21,11 @@ constexpr std::array<Row, static_cast<std::size_t>(EOwnText::COUNT)> TEXTS{{
      u"No browser could open the page. Open this address:",
      u"브라우저에서 페이지를 열 수 없습니다. 다음 주소를 여십시오:",
      u"无法用浏览器打开该页面。请打开以下地址：", u"無法用瀏覽器開啟該網頁。請開啟以下網址："},
+    {u"この端末は Kiro であることを示していません。そのため何も書き込みません。",
+     u"This device does not identify itself as a Kiro, so nothing is written to it.",
+     u"이 기기는 Kiro임을 나타내지 않습니다. 그래서 아무것도 쓰지 않습니다.",
+     u"此设备未表明自己是 Kiro，因此不会写入任何内容。",
+     u"此裝置未表明自己是 Kiro，因此不會寫入任何內容。"},
 }};
 
 }  // namespace

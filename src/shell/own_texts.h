@@ -11,6 +11,7 @@ enum class EOwnText : int {
     CONNECTED,          // the connection picture, for a screen reader
     DISCONNECTED,
     PAGE_NOT_OPENED,  // followed by the page's address
+    NOT_A_KIRO,       // a write refused for a device without the identity mark
     COUNT
 };
 

@@ -4,16 +4,10 @@
 #include <string>
 #include <string_view>
 
+#include "common/languages.h"
 #include "common/wide_text.h"
 
 namespace kiro {
-
-// Language indexes. The index also travels to the update script as `l`.
-inline constexpr int LANGUAGE_JAPANESE = 0;
-inline constexpr int LANGUAGE_ENGLISH = 1;
-inline constexpr int LANGUAGE_KOREAN = 2;
-inline constexpr int LANGUAGE_CHINESE_SIMPLIFIED = 3;
-inline constexpr int LANGUAGE_CHINESE_TRADITIONAL = 4;
 
 // The name of a language as the language list shows it, in its own script; empty for an
 // index outside 0..4.

@@ -10,7 +10,7 @@ namespace kiro {
 CEntryImage::EOpen CEntryImage::Open(const CPackageArchive& archive, std::uint64_t index)
 {
     m_plan.reset();
-    m_headBytes.fill(0);
+    m_arrHeadBytes.fill(0);
     const std::optional<std::uint64_t> length = archive.EntrySize(index);
     if (!length) {
         return EOpen::NoStats;
@@ -20,11 +20,11 @@ CEntryImage::EOpen CEntryImage::Open(const CPackageArchive& archive, std::uint64
         return EOpen::Unreadable;
     }
     m_nLength = static_cast<std::uint32_t>(*length);
-    const std::size_t headLength = std::min<std::size_t>(m_nLength, m_headBytes.size());
-    if (m_stream.Read(m_headBytes.data(), headLength) != headLength) {
+    const std::size_t headLength = std::min<std::size_t>(m_nLength, m_arrHeadBytes.size());
+    if (m_stream.Read(m_arrHeadBytes.data(), headLength) != headLength) {
         return EOpen::Unreadable;
     }
-    m_head = PackageEntryHeader::Parse(m_headBytes.data());
+    m_head = PackageEntryHeader::Parse(m_arrHeadBytes.data());
     m_plan.emplace(m_head, m_nLength);
     // An image with a head starts with it; a headless one starts right after it.
     m_nPending = m_plan->ImageOffset() == 0 ? static_cast<std::uint32_t>(headLength) : 0;
@@ -34,7 +34,7 @@ CEntryImage::EOpen CEntryImage::Open(const CPackageArchive& archive, std::uint64
 bool CEntryImage::NextBlock(WriteBlockData& block)
 {
     block.fill(0);
-    std::memcpy(block.data(), m_headBytes.data(), m_nPending);
+    std::memcpy(block.data(), m_arrHeadBytes.data(), m_nPending);
     const std::uint32_t pending = std::exchange(m_nPending, 0);
     return m_stream.Read(block.data() + pending, block.size() - pending).has_value();
 }

@@ -32,7 +32,7 @@ public:
 
 private:
     CPackageEntryStream m_stream;
-    std::array<std::uint8_t, PackageEntryHeader::SIZE> m_headBytes{};
+    std::array<std::uint8_t, PackageEntryHeader::SIZE> m_arrHeadBytes{};
     PackageEntryHeader m_head;
     std::uint32_t m_nLength = 0;
     std::optional<CWritePlan> m_plan;

@@ -92,7 +92,7 @@ CPackageEntryStream::~CPackageEntryStream() = default;
 bool CPackageEntryStream::Open(const CPackageArchive& archive, std::uint64_t index)
 {
     m_bOpen = false;
-    m_inflater.reset();
+    m_pInflater.reset();
     m_nLength = 0;
     m_nRead = 0;
     m_nCrc = static_cast<std::uint32_t>(crc32(0, Z_NULL, 0));
@@ -123,10 +123,10 @@ bool CPackageEntryStream::Open(const CPackageArchive& archive, std::uint64_t ind
         return false;
     }
     m_nDataLeft = record->compressedSize;
-    m_input.resize(INPUT_BYTES);
+    m_arrInput.resize(INPUT_BYTES);
     if (record->method == METHOD_DEFLATE) {
-        m_inflater = std::make_unique<CInflater>();
-        if (!m_inflater->Ready()) {
+        m_pInflater = std::make_unique<CInflater>();
+        if (!m_pInflater->Ready()) {
             return false;
         }
     }
@@ -137,8 +137,8 @@ bool CPackageEntryStream::Open(const CPackageArchive& archive, std::uint64_t ind
 bool CPackageEntryStream::Fetch()
 {
     const std::size_t count =
-        static_cast<std::size_t>(std::min<std::uint64_t>(m_input.size(), m_nDataLeft));
-    if (count == 0 || !ReadFileAt(m_nDescriptor, m_nDataOffset, m_input.data(), count)) {
+        static_cast<std::size_t>(std::min<std::uint64_t>(m_arrInput.size(), m_nDataLeft));
+    if (count == 0 || !ReadFileAt(m_nDescriptor, m_nDataOffset, m_arrInput.data(), count)) {
         return false;
     }
     m_nDataOffset += count;
@@ -160,15 +160,15 @@ std::int64_t CPackageEntryStream::ReadData(std::uint8_t* buffer, std::size_t cou
     }
     count = std::min<std::size_t>(count, UINT_MAX);
     std::size_t produced = 0;
-    if (!m_inflater) {
+    if (!m_pInflater) {
         if (m_nInputAt == m_nInputLength && m_nDataLeft > 0 && !Fetch()) {
             return -1;
         }
         produced = std::min(count, m_nInputLength - m_nInputAt);
-        std::copy_n(m_input.data() + m_nInputAt, produced, buffer);
+        std::copy_n(m_arrInput.data() + m_nInputAt, produced, buffer);
         m_nInputAt += produced;
     } else {
-        z_stream& stream = m_inflater->Stream();
+        z_stream& stream = m_pInflater->Stream();
         stream.next_out = buffer;
         stream.avail_out = static_cast<uInt>(count);
         int result = Z_OK;
@@ -176,7 +176,7 @@ std::int64_t CPackageEntryStream::ReadData(std::uint8_t* buffer, std::size_t cou
             if (m_nInputAt == m_nInputLength && m_nDataLeft > 0 && !Fetch()) {
                 return -1;
             }
-            stream.next_in = m_input.data() + m_nInputAt;
+            stream.next_in = m_arrInput.data() + m_nInputAt;
             stream.avail_in = static_cast<uInt>(m_nInputLength - m_nInputAt);
             const uInt before = stream.avail_in;
             result = inflate(&stream, Z_NO_FLUSH);

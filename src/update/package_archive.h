@@ -74,10 +74,10 @@ private:
     CEntryRecord m_record;
     std::uint64_t m_nDataOffset = 0;  // of the next compressed byte in the file
     std::uint64_t m_nDataLeft = 0;    // compressed bytes not yet fetched
-    std::vector<std::uint8_t> m_input;
+    std::vector<std::uint8_t> m_arrInput;
     std::size_t m_nInputAt = 0;
     std::size_t m_nInputLength = 0;
-    std::unique_ptr<CInflater> m_inflater;  // Deflate entries only
+    std::unique_ptr<CInflater> m_pInflater;  // Deflate entries only
     std::uint32_t m_nCrc = 0;
     std::uint64_t m_nLength = 0;
     std::uint64_t m_nRead = 0;

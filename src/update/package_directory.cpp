@@ -86,7 +86,7 @@ bool CPackageDirectory::Open(int descriptor, std::uint64_t fileSize)
 {
     m_nDescriptor = descriptor;
     m_nCount = 0;
-    m_window.assign(WINDOW_BYTES, 0);
+    m_arrWindow.assign(WINDOW_BYTES, 0);
     m_nWindowLength = 0;
     Rewind();
     if (descriptor < 0 || !FindEnd(fileSize)) {
@@ -227,20 +227,20 @@ const std::uint8_t* CPackageDirectory::Window(std::uint64_t offset, std::size_t 
 {
     const std::uint64_t directoryEnd = m_nStart + m_nSize;
     if (offset < m_nStart || offset > directoryEnd || count > directoryEnd - offset ||
-        count > m_window.size()) {
+        count > m_arrWindow.size()) {
         return nullptr;
     }
     if (offset < m_nWindowStart || offset + count > m_nWindowStart + m_nWindowLength) {
         const std::size_t length = static_cast<std::size_t>(
-            std::min<std::uint64_t>(m_window.size(), directoryEnd - offset));
-        if (!ReadFileAt(m_nDescriptor, offset, m_window.data(), length)) {
+            std::min<std::uint64_t>(m_arrWindow.size(), directoryEnd - offset));
+        if (!ReadFileAt(m_nDescriptor, offset, m_arrWindow.data(), length)) {
             m_nWindowLength = 0;
             return nullptr;
         }
         m_nWindowStart = offset;
         m_nWindowLength = length;
     }
-    return m_window.data() + (offset - m_nWindowStart);
+    return m_arrWindow.data() + (offset - m_nWindowStart);
 }
 
 void CPackageDirectory::Rewind()

@@ -52,7 +52,7 @@ private:
     std::uint64_t m_nIndex = 0;
     std::uint64_t m_nNext = 0;
     std::optional<CEntryRecord> m_last;
-    std::vector<std::uint8_t> m_window;
+    std::vector<std::uint8_t> m_arrWindow;
     std::uint64_t m_nWindowStart = 0;
     std::size_t m_nWindowLength = 0;
 };

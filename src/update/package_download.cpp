@@ -100,16 +100,16 @@ public:
     EPostedMessage Run()
     {
         m_job.package.Release();
-        m_reply = m_job.http.OpenCancellable(m_job.url, m_cancel);
-        if (!m_reply) {
+        m_pReply = m_job.http.OpenCancellable(m_job.url, m_cancel);
+        if (!m_pReply) {
             return IsCancelled(m_cancel) ? Cancelled() : Fail(ERROR_CONNECT_SERVER);
         }
         std::array<std::uint8_t, HEAD_SIZE> head{};
-        if (m_reply->Read(head.data(), head.size()) < head.size()) {
+        if (m_pReply->Read(head.data(), head.size()) < head.size()) {
             if (IsCancelled(m_cancel)) {
                 return Cancelled();
             }
-            return Fail(m_reply->Failed() ? ERROR_CONNECT_SERVER : ERROR_DOWNLOAD_DATA);
+            return Fail(m_pReply->Failed() ? ERROR_CONNECT_SERVER : ERROR_DOWNLOAD_DATA);
         }
         if (!HasReplyMagic(head)) {
             return Fail(ERROR_DOWNLOAD_DATA);
@@ -133,7 +133,7 @@ private:
             return Cancelled();
         }
         CBodyWriter writer(m_job.package, m_cancel, m_progress);
-        const EHttpBodyEnd end = m_reply->Stream(writer);
+        const EHttpBodyEnd end = m_pReply->Stream(writer);
         switch (writer.Stop()) {
             case CBodyWriter::EStop::Cancelled:
                 return Cancelled();
@@ -152,7 +152,7 @@ private:
         if (total != m_job.package.Size() && total != m_job.package.SpaceNeeded()) {
             return Fail(ERROR_READ_SIZE_ZIP);
         }
-        m_reply.reset();
+        m_pReply.reset();
         m_progress.Report(1000);
         return WM_DOWNLOAD_DONE;
     }
@@ -160,7 +160,7 @@ private:
     // The bytes that arrived stay with the package until the next download.
     EPostedMessage Cancelled()
     {
-        m_reply.reset();
+        m_pReply.reset();
         return WM_DOWNLOAD_CANCELLED;
     }
 
@@ -174,7 +174,7 @@ private:
     EPostedMessage Fail(const WideText& text)
     {
         m_job.package.Release();
-        m_reply.reset();
+        m_pReply.reset();
         m_alerts.ShowAlert(text);
         return WM_DOWNLOAD_FAILED;
     }
@@ -183,7 +183,7 @@ private:
     const CancelFlag& m_cancel;
     CProgressReporter m_progress;
     IAlertSink& m_alerts;
-    std::unique_ptr<IHttpReply> m_reply;
+    std::unique_ptr<IHttpReply> m_pReply;
 };
 
 }  // namespace

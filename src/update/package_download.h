@@ -3,6 +3,7 @@
 #include <string>
 
 #include "common/alert_sink.h"
+#include "common/languages.h"
 #include "common/posted_messages.h"
 #include "common/progress_sink.h"
 #include "update/package_buffer.h"
@@ -14,9 +15,9 @@ class IHttpClient;
 // What the update screen has stored before the download starts.
 struct CPackageDownloadJob {
     IHttpClient& http;
-    std::string url;          // from PackageRequestUrl
-    CPackageBuffer& package;  // the screen's buffer; filled here, kept by the screen
-    int language = 1;         // of the line that says a package does not fit, 0 to 4
+    std::string url;                  // from PackageRequestUrl
+    CPackageBuffer& package;          // the screen's buffer; filled here, kept by the screen
+    int language = LANGUAGE_ENGLISH;  // of the line that says a package does not fit, 0 to 4
 };
 
 // Downloads one package reply: "QZ", NUL, 32-bit length L, then L or L + 1 bytes, written

@@ -1,5 +1,7 @@
 #include "update/package_entry_write.h"
 
+#include <cassert>
+
 #include "common/cancellable_wait.h"
 #include "device/block_protocol.h"
 #include "device/device_operation.h"
@@ -46,11 +48,8 @@ bool WritePackageEntry(CEntryImage& entry, std::uint64_t total, std::uint64_t do
     if (!SleepUnlessCancelled(context.clock, DEVICE_SETTLE_TIME, context.cancel)) {
         return LandCancel(channel, context);
     }
-    if (!entry.Head().hasMagic) {
-        channel.Close();
-        context.alerts.ShowAlert(u"Data format error");
-        return false;
-    }
+    // The package write refuses an entry without a head before the first block goes out.
+    assert(entry.Head().hasMagic);
     const CWritePlan& plan = entry.Plan();
     WriteBlockData block{};
     for (std::uint32_t i = 0; i < plan.BlockCount(); ++i) {

@@ -36,8 +36,8 @@ struct CEntryWriteContext {
 bool CancelBeforeEntry(const CEntryWriteContext& context);
 
 // Writes one entry, read block by block as it goes out, on a channel of its own. total is the
-// package's uncompressed size, done the bytes of the entries before this one. False after
-// showing "USB Open Error", "Data format error", "Error: zip extract" or a protocol text,
+// package's uncompressed size, done the bytes of the entries before this one; the entry has
+// its head. False after showing "USB Open Error", "Error: zip extract" or a protocol text,
 // or after posting WM_WRITE_CANCELLED: the flag is read before the entry, through the wait
 // after the channel opens and before each block. It cuts the wait after the last block short.
 bool WritePackageEntry(CEntryImage& entry, std::uint64_t total, std::uint64_t done,

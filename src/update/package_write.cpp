@@ -138,7 +138,7 @@ private:
             case EFault::NoStats:
                 return FailStage(ERROR_ZIP_STAT_READ);
             case EFault::NoHead:
-                m_alerts.ShowAlert(u"Data format error");
+                m_alerts.ShowAlert(ERROR_DATA_FORMAT);
                 return FailStage(ERROR_HID_WRITE);
             case EFault::None:
             case EFault::Unreadable:
@@ -175,6 +175,9 @@ EPostedMessage PackageWriteThread(const CPackageWriteJob& job, const CancelFlag&
                                   IProgressSink& progress, IAlertSink& alerts,
                                   IPostedMessageSink& messages)
 {
+    // A suspend halfway through would leave the device with part of the package.
+    const CSleepInhibit awake =
+        job.sleep != nullptr ? job.sleep->Hold(DEVICE_WRITE_REASON) : CSleepInhibit{};
     return CPackageWrite(job, cancel, progress, alerts, messages).Run();
 }
 

@@ -7,6 +7,7 @@
 #include "common/posted_message_sink.h"
 #include "common/posted_messages.h"
 #include "common/progress_sink.h"
+#include "common/sleep_inhibitor.h"
 
 namespace kiro {
 
@@ -22,6 +23,9 @@ struct CPackageWriteJob {
     std::uint64_t writeStart;       // clock.Now() when the stage started
     // When set, counts the block writes sent to the device: none means it was left as it was.
     std::uint64_t* blocksSent = nullptr;
+    // When set, asked to keep the PC awake while the stage runs; without a session manager
+    // the write goes on all the same.
+    ISleepInhibitor* sleep = nullptr;
 };
 
 // Writes every entry of the package, in archive order, as 4096-byte blocks at the address
@@ -29,8 +33,8 @@ struct CPackageWriteJob {
 // head, a target range within 32 bits) before the first block is written, so a damaged
 // package leaves the device as it was; entries are streamed, never held whole. Progress is
 // the share of the package written before each block; WM_REMAINING_TIME and
-// WM_WRITE_CANCELLED are posted through messages. Returns WM_WRITE_DONE, or
-// WM_WRITE_FAILED after showing the reason.
+// WM_WRITE_CANCELLED are posted through messages. The PC is kept from sleeping until it
+// returns WM_WRITE_DONE, or WM_WRITE_FAILED after showing the reason.
 EPostedMessage PackageWriteThread(const CPackageWriteJob& job, const CancelFlag& cancel,
                                   IProgressSink& progress, IAlertSink& alerts,
                                   IPostedMessageSink& messages);

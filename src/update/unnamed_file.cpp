@@ -42,23 +42,23 @@ std::optional<CUnnamedFile> CUnnamedFile::Create(const std::filesystem::path& fo
 
 CUnnamedFile::~CUnnamedFile()
 {
-    if (m_fd >= 0) {
-        close(m_fd);
+    if (m_nFd >= 0) {
+        close(m_nFd);
     }
 }
 
 CUnnamedFile::CUnnamedFile(CUnnamedFile&& other) noexcept
-    : m_fd(std::exchange(other.m_fd, -1)), m_nSize(std::exchange(other.m_nSize, 0))
+    : m_nFd(std::exchange(other.m_nFd, -1)), m_nSize(std::exchange(other.m_nSize, 0))
 {
 }
 
 CUnnamedFile& CUnnamedFile::operator=(CUnnamedFile&& other) noexcept
 {
     if (this != &other) {
-        if (m_fd >= 0) {
-            close(m_fd);
+        if (m_nFd >= 0) {
+            close(m_nFd);
         }
-        m_fd = std::exchange(other.m_fd, -1);
+        m_nFd = std::exchange(other.m_nFd, -1);
         m_nSize = std::exchange(other.m_nSize, 0);
     }
     return *this;
@@ -67,7 +67,7 @@ CUnnamedFile& CUnnamedFile::operator=(CUnnamedFile&& other) noexcept
 int CUnnamedFile::Append(const std::uint8_t* data, std::size_t size)
 {
     while (size > 0) {
-        const ssize_t n = pwrite(m_fd, data, size, static_cast<off_t>(m_nSize));
+        const ssize_t n = pwrite(m_nFd, data, size, static_cast<off_t>(m_nSize));
         if (n < 0) {
             if (errno == EINTR) {
                 continue;

@@ -24,12 +24,12 @@ public:
     int Append(const std::uint8_t* data, std::size_t size);
     std::uint64_t Size() const { return m_nSize; }
     // For reading with pread or a stream of its own; stays owned by this object.
-    int Descriptor() const { return m_fd; }
+    int Descriptor() const { return m_nFd; }
 
 private:
-    explicit CUnnamedFile(int fd) : m_fd(fd) {}
+    explicit CUnnamedFile(int fd) : m_nFd(fd) {}
 
-    int m_fd = -1;
+    int m_nFd = -1;
     std::uint64_t m_nSize = 0;
 };
 

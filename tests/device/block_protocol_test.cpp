@@ -124,12 +124,12 @@ TEST_F(BlockProtocolTest, WrittenBlocksComeBackUnchanged)
     for (const auto& c : cases) {
         ASSERT_EQ(WriteBlock(*channel, c.address, c.block.data()), 0) << std::hex << c.address;
         EXPECT_EQ(m_device->ReadBlock(c.address), c.block);
-        channel->m_block.fill(0x5A);
+        SoilBlockBuffer(*channel);
         ASSERT_EQ(ReadBlock(*channel, c.address), 0);
-        EXPECT_EQ(channel->m_block, c.block);
+        EXPECT_EQ(channel->Block(), c.block);
     }
     EXPECT_EQ(m_device->DataReportsReceived(), 5 * 64);
-    EXPECT_EQ(m_device->DataReportsSent(), 5 * 64);
+    EXPECT_EQ(m_device->DataReportsSent(), 2 * 5 * 64);  // each block and the filler before it
 }
 
 TEST_F(BlockProtocolTest, ReadsTheLogAreaBlockByBlockOnOneChannel)
@@ -138,7 +138,7 @@ TEST_F(BlockProtocolTest, ReadsTheLogAreaBlockByBlockOnOneChannel)
     std::vector<std::uint8_t> log;
     for (std::uint32_t i = 0; i < 16; ++i) {
         ASSERT_EQ(ReadBlock(*channel, emu::LOG_ADDRESS + i * BLOCK_SIZE), 0);
-        log.insert(log.end(), channel->m_block.begin(), channel->m_block.end());
+        log.insert(log.end(), channel->Block().begin(), channel->Block().end());
     }
     EXPECT_EQ(log, emu::SampleLogArea());
 }
@@ -247,7 +247,7 @@ TEST_F(BlockProtocolTest, UpdateEndIsSentWithoutWaitingForAnAnswer)
     // The device serves a connection in order: once this read is answered it has seen both.
     ASSERT_EQ(ReadBlock(channel, emu::IDENTITY_M_ADDRESS), 0);
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
-    EXPECT_EQ(channel.m_block, m_device->ReadBlock(emu::IDENTITY_M_ADDRESS));
+    EXPECT_EQ(channel.Block(), m_device->ReadBlock(emu::IDENTITY_M_ADDRESS));
     EXPECT_EQ(m_device->UpdateEndCount(), 2);
 
     const std::vector<emu::DeviceCommand> commands = m_device->Commands();
@@ -280,7 +280,7 @@ TEST_F(BlockProtocolTest, DeviceThatRestartsLeavesForAWhileAndComesBack)
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
         CHidChannel again(m_transport);
         back = again.Open(SocketPath()) && ReadBlock(again, emu::IDENTITY_M_ADDRESS) == 0 &&
-               again.m_block == m_device->ReadBlock(emu::IDENTITY_M_ADDRESS);
+               again.Block() == m_device->ReadBlock(emu::IDENTITY_M_ADDRESS);
     }
     EXPECT_TRUE(back);
     EXPECT_EQ(m_device->UpdateEndCount(), 1);
@@ -316,16 +316,17 @@ TEST_P(ReadFavoritesTest, ReadsTheReportsOfTheModelsTable)
 {
     const FavoritesCase& c = GetParam();
     auto channel = OpenChannel();
-    channel->m_block.fill(0x5A);
+    SoilBlockBuffer(*channel);
+    m_device->ResetCounters();
     ASSERT_EQ(ReadFavorites(*channel, c.toolModel), 0);
     EXPECT_EQ(m_device->DataReportsSent(), c.reports);
 
     const std::vector<std::uint8_t> table = m_device->FavoriteTable();
     ASSERT_EQ(table.size(), c.tableSize);
-    EXPECT_TRUE(std::equal(table.begin(), table.end(), channel->m_block.begin()));
+    EXPECT_TRUE(std::equal(table.begin(), table.end(), channel->Block().begin()));
     // Exactly the reports sent were read: the next command on the channel works.
     ASSERT_EQ(ReadBlock(*channel, emu::IDENTITY_M_ADDRESS), 0);
-    EXPECT_EQ(channel->m_block, m_device->ReadBlock(emu::IDENTITY_M_ADDRESS));
+    EXPECT_EQ(channel->Block(), m_device->ReadBlock(emu::IDENTITY_M_ADDRESS));
 }
 
 INSTANTIATE_TEST_SUITE_P(Models, ReadFavoritesTest,

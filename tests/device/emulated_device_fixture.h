@@ -2,10 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <memory>
 #include <string>
+#include <vector>
 
+#include "device/block_protocol.h"
 #include "device/emulated_transport.h"
 #include "device/hid_channel.h"
 #include "device_socket_server.h"
@@ -47,6 +50,20 @@ protected:
     }
 
     void SetFaults(const emu::DeviceFaults& faults) { m_device->SetFaults(faults); }
+
+    // Leaves 0x5A in every byte of the channel's block buffer, read from a block of the
+    // device that holds nothing else, so a later read that fills too little shows. Counts
+    // one block sent.
+    void SoilBlockBuffer(CHidChannel& channel)
+    {
+        const std::vector<std::uint8_t> filler(BLOCK_SIZE, 0x5A);
+        m_device->WriteMemory(FILLER_ADDRESS, filler.data(), filler.size());
+        ASSERT_EQ(ReadBlock(channel, FILLER_ADDRESS), 0);
+        ASSERT_TRUE(std::all_of(channel.Block().begin(), channel.Block().end(),
+                                [](std::uint8_t byte) { return byte == 0x5A; }));
+    }
+
+    static constexpr std::uint32_t FILLER_ADDRESS = 0x3E00000;
 
     TempDir m_dir;
     std::unique_ptr<emu::EmulatedDevice> m_device;

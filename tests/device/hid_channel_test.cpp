@@ -60,7 +60,7 @@ TEST_F(HidChannelTest, ShortReportsReadAsZerosPastTheirEnd)
         std::fill(expected.begin() + static_cast<std::ptrdiff_t>(offset + 37),
                   expected.begin() + static_cast<std::ptrdiff_t>(offset + 64), 0);
     }
-    EXPECT_EQ(channel->m_block, expected);
+    EXPECT_EQ(channel->Block(), expected);
 }
 
 TEST_F(HidChannelTest, LongReportsAreCutAtTheReportSize)
@@ -70,7 +70,7 @@ TEST_F(HidChannelTest, LongReportsAreCutAtTheReportSize)
     SetFaults(longReports);
     auto channel = OpenChannel();
     ASSERT_EQ(ReadBlock(*channel, ADDRESS), 0);
-    EXPECT_EQ(channel->m_block, Distinct());
+    EXPECT_EQ(channel->Block(), Distinct());
 }
 
 TEST_F(HidChannelTest, ReadThatTimesOutCopiesNothing)

@@ -91,11 +91,11 @@ TEST_F(EmulatorProgramTest, ServesItsImageAndKeepsWhatIsWritten)
         CHidChannel channel(m_devices.Transport());
         ASSERT_TRUE(channel.Open(m_devices.GetPath(0)));
         ASSERT_EQ(ReadBlock(channel, emu::COURSE_DATA_ADDRESS + 0x800), 0);
-        EXPECT_EQ(channel.m_block.front(), 0x5A);
-        EXPECT_EQ(channel.m_block.back(), 0x5A);
+        EXPECT_EQ(channel.Block().front(), 0x5A);
+        EXPECT_EQ(channel.Block().back(), 0x5A);
         ASSERT_EQ(ReadBlock(channel, emu::COURSE_DATA_ADDRESS), 0);
-        EXPECT_EQ(channel.m_block[0x7FF], 0);
-        EXPECT_EQ(channel.m_block[0x800], 0x5A);
+        EXPECT_EQ(channel.Block()[0x7FF], 0);
+        EXPECT_EQ(channel.Block()[0x800], 0x5A);
     }
     EXPECT_EQ(emulator->Stop(), 0);
 }

@@ -105,7 +105,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                     (void)ReadBlock(channel, address);
                     break;
                 case 1:
-                    (void)WriteBlock(channel, address, channel.m_block.data());
+                    (void)WriteBlock(channel, address, channel.Block().data());
                     break;
                 case 2:
                     (void)ReadFavorites(channel, u"STD");

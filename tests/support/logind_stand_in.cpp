@@ -87,7 +87,7 @@ CLogindStandIn::CLogindStandIn(const std::string& busAddress, bool answers)
                                  "org.freedesktop.login1.Manager", ManagerVtable(), this) < 0) {
         return;
     }
-    m_bOwnsName = true;
+    m_ownsName = true;
     if (answers) {
         m_thread = std::thread([this] { Serve(); });
     }

@@ -44,7 +44,7 @@ public:
     CLogindStandIn(const CLogindStandIn&) = delete;
     CLogindStandIn& operator=(const CLogindStandIn&) = delete;
 
-    bool IsServing() const { return m_bOwnsName; }
+    bool IsServing() const { return m_ownsName; }
     std::vector<Call> Calls() const;
     // Runs on every Inhibit before it is answered, so a test can see what had happened then.
     void OnEachInhibit(std::function<void()> hook);
@@ -60,7 +60,7 @@ private:
 
     sd_bus* m_bus = nullptr;
     sd_bus_slot* m_slot = nullptr;
-    bool m_bOwnsName = false;
+    bool m_ownsName = false;
     std::atomic<bool> m_stop{false};
     mutable std::mutex m_mutex;
     std::vector<Call> m_calls;

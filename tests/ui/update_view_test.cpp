@@ -15,6 +15,8 @@
 #include "device_memory_map.h"
 #include "main_screen/ui/tarvo_view.h"
 #include "package_builder.h"
+#include "shell/own_texts.h"
+#include "shell/ui/qt_text.h"
 #include "shell/ui/thread_bridge.h"
 #include "support/logind_stand_in.h"
 #include "support/scoped_env.h"
@@ -162,6 +164,52 @@ private slots:
         QCOMPARE(fixture.Requests("md=4&"), 0);
         QTest::qWait(100);
         QVERIFY(!fixture.FrameClosed());
+    }
+
+    // A gadget that reuses the ids but lacks the identity mark shows as connected, yet every
+    // update says in the run's language that nothing is written, and it gets no block.
+    void anUnmarkedDeviceGetsNoBlock_data()
+    {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<int>("language");
+        QTest::addColumn<QString>("request");
+        for (int language = 0; language < 5; ++language) {
+            QTest::addRow("course %d", language)
+                << QStringLiteral("startCourseButton") << language << QStringLiteral("md=4&");
+        }
+        QTest::addRow("system") << QStringLiteral("startSystemButton") << 1
+                                << QStringLiteral("md=3&");
+    }
+
+    void anUnmarkedDeviceGetsNoBlock()
+    {
+        QFETCH(QString, button);
+        QFETCH(int, language);
+        QFETCH(QString, request);
+        CDesktopFixture fixture;
+        emu::DeviceProfile gadget;
+        gadget.identityMark = false;
+        emu::EmulatedDevice& device = fixture.Attach(gadget);
+        QVERIFY(fixture.StartConnected(language));
+        QCOMPARE(Get<QLabel>(fixture.App().m_pMainView, "deviceVersion").text(),
+                 ToQString(fixture.App().Doc().m_strDeviceVersion));
+        QVERIFY(!fixture.App().Doc().m_strDeviceVersion.empty());
+        device.ResetCounters();
+        fixture.Prompts().Clear();
+
+        Get<QAbstractButton>(fixture.App().m_pMainView, button.toLatin1().constData()).click();
+        QVERIFY(WaitFor([&] { return fixture.App().m_pMainView->isVisible(); }));
+        const QString text = ToQString(OwnText(EOwnText::NOT_A_KIRO, language));
+        QVERIFY(!text.isEmpty());
+        QCOMPARE(fixture.Prompts().Summary(), QStringList{QStringLiteral("Kiro|") + text});
+        QCOMPARE(fixture.Prompts().Prompts().front().icon, EBoxIcon::Error);
+        QCOMPARE(fixture.Requests(request.toStdString()), 0);
+        QTest::qWait(200);
+        QCOMPARE(device.DataReportsReceived(), 0);
+        QCOMPARE(device.UpdateEndCount(), 0);
+        QCOMPARE(CourseDate(device), std::string("170401"));
+        QVERIFY(!fixture.FrameClosed());
+        QVERIFY(Get<QAbstractButton>(fixture.App().m_pMainView, "startCourseButton").isEnabled());
     }
 
     void systemUpdateEndsWithTheUpdateEndCommand()

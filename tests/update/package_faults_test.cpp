@@ -56,7 +56,7 @@ protected:
     {
         // The device calls a copy of its listener, so the count lives here.
         m_device.SetWriteListener([this, blocks](std::uint32_t, const emu::Block&) {
-            if (++m_nAccepted == blocks) {
+            if (++m_accepted == blocks) {
                 emu::DeviceFaults stops;
                 stops.stopAfterDataReports = 10;
                 m_device.SetFaults(stops);
@@ -64,7 +64,7 @@ protected:
         });
     }
 
-    std::atomic<int> m_nAccepted{0};
+    std::atomic<int> m_accepted{0};
 };
 
 // A megabyte that inflates to a gigabyte, aimed where its blocks would wrap round to address

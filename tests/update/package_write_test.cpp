@@ -226,17 +226,17 @@ TEST_F(PackageWriteTest, AMissedUpdateEndDoesNotFailTheStage)
 // Cancels once the write has reported a chosen position.
 class CancelAt : public IProgressSink {
 public:
-    CancelAt(CancelFlag& cancel, int position) : m_cancel(cancel), m_nPosition(position) {}
+    CancelAt(CancelFlag& cancel, int position) : m_cancel(cancel), m_position(position) {}
     void SetProgress(int position) override
     {
-        if (position == m_nPosition) {
+        if (position == m_position) {
             m_cancel.store(1, std::memory_order_release);
         }
     }
 
 private:
     CancelFlag& m_cancel;
-    int m_nPosition;
+    int m_position;
 };
 
 TEST_F(PackageWriteTest, CancelBetweenBlocksKeepsWhatWasWrittenAndFails)
@@ -260,14 +260,14 @@ TEST_F(PackageWriteTest, CancelBetweenBlocksKeepsWhatWasWrittenAndFails)
 class CancelDuringWaits final : public IClock {
 public:
     CancelDuringWaits(CancelFlag& cancel, std::int64_t atMilliseconds)
-        : m_cancel(cancel), m_nAt(atMilliseconds)
+        : m_cancel(cancel), m_at(atMilliseconds)
     {
     }
     std::uint64_t Now() const override { return m_clock.Now(); }
     void Sleep(std::chrono::milliseconds duration) override
     {
         m_clock.Sleep(duration);
-        if (m_clock.SleptMilliseconds() >= m_nAt) {
+        if (m_clock.SleptMilliseconds() >= m_at) {
             m_cancel.store(1, std::memory_order_release);
         }
     }
@@ -276,7 +276,7 @@ public:
 private:
     test::ManualClock m_clock;
     CancelFlag& m_cancel;
-    std::int64_t m_nAt;
+    std::int64_t m_at;
 };
 
 struct WaitCancelCase {
@@ -328,7 +328,7 @@ TEST_P(WaitCancelTest, ACancelLandsWithinTheWaitItFallsIn)
         EXPECT_TRUE(m_alerts.Texts().empty());
     }
     EXPECT_EQ(clock.SleptMilliseconds(), c.slept);
-    EXPECT_EQ(m_server.AcceptedCount() - m_nConnectionsBefore, c.channels);
+    EXPECT_EQ(m_server.AcceptedCount() - m_connectionsBefore, c.channels);
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -34,7 +34,7 @@ protected:
     {
         ASSERT_TRUE(m_server.IsListening()) << m_server.Error();
         ASSERT_EQ(m_devices.FindDevices(), 1);
-        m_nConnectionsBefore = m_server.AcceptedCount();
+        m_connectionsBefore = m_server.AcceptedCount();
     }
 
     EPostedMessage Write(const Bytes& package, std::int32_t updateType, IProgressSink& progress)
@@ -82,7 +82,7 @@ protected:
     bool DeviceUntouched() const
     {
         return m_device.Commands().empty() && m_device.Pages().empty() &&
-               m_server.AcceptedCount() == m_nConnectionsBefore;
+               m_server.AcceptedCount() == m_connectionsBefore;
     }
 
     TempDir m_folder;
@@ -95,7 +95,7 @@ protected:
     RecordingProgressSink m_progress;
     RecordingAlertSink m_alerts;
     RecordingMessageSink m_messages;
-    int m_nConnectionsBefore = 0;
+    int m_connectionsBefore = 0;
 };
 
 }  // namespace kiro::test

@@ -3,18 +3,12 @@
 #include <QEvent>
 #include <QHeaderView>
 #include <QKeyEvent>
-#include <QPainter>
 #include <QTreeWidget>
 #include <algorithm>
-
-#include "shell/ui/language_look.h"
-#include "shell/ui/svg_pixmap.h"
 
 namespace kiro::ui {
 
 namespace {
-
-constexpr QSize ICON_SIZE(16, 16);
 
 class CEnterKeyFilter final : public QObject {
 public:
@@ -78,35 +72,6 @@ void ShowFirstRowCurrent(QTreeWidget& list)
     }
 }
 
-QIcon SvgIcon(const QString& resource)
-{
-    QIcon icon;
-    for (const qreal ratio : {1.0, 2.0, 3.0}) {
-        icon.addPixmap(SvgPixmap(resource, ICON_SIZE, ratio));
-    }
-    return icon;
-}
-
-QIcon SvgIconOnBadge(const QString& resource)
-{
-    QIcon icon = SvgIcon(resource);
-    for (const qreal ratio : {1.0, 2.0, 3.0}) {
-        const QPixmap mark = SvgPixmap(resource, ICON_SIZE, ratio);
-        QPixmap badge(mark.size());
-        badge.setDevicePixelRatio(ratio);
-        badge.fill(Qt::transparent);
-        QPainter painter(&badge);
-        painter.setRenderHint(QPainter::Antialiasing);
-        // White inside a dark ring: one of the two stands out from any selection colour.
-        painter.setPen(QPen(QColor(0x4e, 0x2a, 0x00), 1.0));
-        painter.setBrush(Qt::white);
-        painter.drawEllipse(QRectF(QPointF(0.5, 0.5), QSizeF(ICON_SIZE) - QSizeF(1, 1)));
-        painter.drawPixmap(0, 0, mark);
-        icon.addPixmap(badge, QIcon::Selected);
-    }
-    return icon;
-}
-
 void FitColumn(QTreeWidget& list, int column, int minimum)
 {
     const int header = list.header()->sectionSizeHint(column);
@@ -124,14 +89,6 @@ int SelectedRow(const QTreeWidget& list)
 {
     const QList<QTreeWidgetItem*> selected = list.selectedItems();
     return selected.isEmpty() ? -1 : list.indexOfTopLevelItem(selected.first());
-}
-
-QFont CourseNameFont(int language, double points)
-{
-    QFont font;
-    font.setFamilies(LanguageFaces(language) + QStringList{QStringLiteral("Noto Sans")});
-    font.setPointSizeF(points);
-    return font;
 }
 
 }  // namespace kiro::ui

@@ -1,20 +1,12 @@
 #pragma once
 
-#include <QFont>
-#include <QIcon>
-#include <QString>
 #include <functional>
 
 class QTreeWidget;
 
 namespace kiro::ui {
 
-// An icon drawn from an SVG of the resource file, sharp on ordinary and high-density screens.
-QIcon SvgIcon(const QString& resource);
-
-// The same, drawn on a ringed white disc in a selected row, where the selection's colour would
-// otherwise swallow a mark of similar brightness.
-QIcon SvgIconOnBadge(const QString& resource);
+// What the slot list and the selection dialog's list do alike.
 
 // A column as wide as the larger of `minimum`, its header and its widest cell.
 void FitColumn(QTreeWidget& list, int column, int minimum);
@@ -31,9 +23,5 @@ void ShowFirstRowCurrent(QTreeWidget& list);
 
 // The first selected row, or -1.
 int SelectedRow(const QTreeWidget& list);
-
-// A font for course and catalogue names in the run's language: the Noto CJK face of that
-// language's script, which carries Latin letters too.
-QFont CourseNameFont(int language, double points);
 
 }  // namespace kiro::ui

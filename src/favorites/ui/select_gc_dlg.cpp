@@ -7,6 +7,7 @@
 
 #include "favorites/catalog_threads.h"
 #include "favorites/item_list_columns.h"
+#include "favorites/ui/course_name_font.h"
 #include "favorites/ui/report_list.h"
 #include "service/tarvo_doc.h"
 #include "shell/text_ids.h"

@@ -30,6 +30,8 @@ public:
     // the close of the program.
     void OnInitialUpdate() override;
     QWidget* FirstFocus() override { return FirstTabStop(); }
+    // The next poll reads the attached device afresh (CTarvoApp::ReadDeviceAgain).
+    void ReadDeviceAgain() { g_bConnected = 0; }
 
 protected:
     void OnShowForm() override;

@@ -6,6 +6,7 @@
 #include <QShowEvent>
 
 #include "shell/own_texts.h"
+#include "shell/ui/main_frame.h"
 #include "shell/ui/qt_text.h"
 #include "shell/ui/service_failure.h"
 #include "shell/ui/svg_pixmap.h"

@@ -3,8 +3,6 @@
 #include <QString>
 #include <string_view>
 
-#include "common/wide_text.h"
-
 namespace kiro::ui {
 
 // The core keeps texts in UTF-16, as Qt does: the conversion is a copy.
@@ -12,16 +10,6 @@ inline QString ToQString(std::u16string_view text)
 {
     return QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size()));
 }
-
-inline WideText FromQString(const QString& text)
-{
-    return WideText(reinterpret_cast<const char16_t*>(text.utf16()),
-                    static_cast<std::size_t>(text.size()));
-}
-
-}  // namespace kiro::ui
-
-namespace kiro::ui {
 
 // A table text as a label shows it: the table's CR LF line ends become plain line breaks.
 inline QString DisplayText(QString text)

@@ -7,6 +7,8 @@
 #include "favorites/ui/favorite_view.h"
 #include "location_log/ui/marva_log_view.h"
 #include "main_screen/ui/tarvo_view.h"
+#include "service/tarvo_doc.h"
+#include "shell/ui/main_frame.h"
 #include "shell/ui/qt_text.h"
 #include "update/ui/update_view.h"
 
@@ -133,6 +135,22 @@ CFormView* CTarvoApp::SwitchView(int type)
     m_pFrame->RecalcLayout();
     target->update();
     return active;
+}
+
+void CTarvoApp::SetLanguage(int language)
+{
+    m_texts.m_nLanguage = language;
+    m_look.Apply(language);  // Qt's own texts and every window's face follow the language
+    if (m_pDoc) {
+        m_pDoc->SetLanguage(language);
+    }
+}
+
+void CTarvoApp::ReadDeviceAgain()
+{
+    if (m_pMainView != nullptr) {
+        m_pMainView->ReadDeviceAgain();
+    }
 }
 
 void CTarvoApp::CloseApplication()

@@ -3,23 +3,26 @@
 #include <QString>
 #include <memory>
 
-#include "common/clock.h"
-#include "common/settings.h"
-#include "common/sleep_inhibitor.h"
 #include "device/hid_device_list.h"
 #include "doctor/service_cause.h"
-#include "service/http_exchange.h"
-#include "service/tarvo_doc.h"
 #include "shell/text_table.h"
 #include "shell/ui/box_queue.h"
 #include "shell/ui/language_look.h"
-#include "shell/ui/main_frame.h"
-#include "shell/ui/prompt_service.h"
 #include "shell/ui/thread_bridge.h"
 #include "shell/ui/worker_threads.h"
 
+namespace kiro {
+class CTarvoDoc;
+class IClock;
+class IHttpClient;
+class ISleepInhibitor;
+struct CSettings;
+}  // namespace kiro
+
 namespace kiro::ui {
 
+class CMainFrame;
+class IPromptService;
 class CFormView;
 class CTarvoView;
 class CUpdateView;
@@ -64,19 +67,14 @@ public:
     void ShowFrame();
     // Queues the close of the frame; the program ends once the event loop takes it.
     void CloseApplication();
+    // The device's data has changed under the main form: it reads the device again at its
+    // next poll, as when one is plugged in.
+    void ReadDeviceAgain();
 
     WideText GetText(int id) const { return m_texts.GetText(id); }
     QString Text(int id) const;
     int Language() const { return m_texts.m_nLanguage; }
-    // Also gives Qt's own texts and every window's face that language.
-    void SetLanguage(int language)
-    {
-        m_texts.m_nLanguage = language;
-        m_look.Apply(language);
-        if (m_pDoc) {
-            m_pDoc->SetLanguage(language);
-        }
-    }
+    void SetLanguage(int language);
 
     CTarvoDoc& Doc() { return *m_pDoc; }
     CMainFrame* Frame() const { return m_pFrame.get(); }

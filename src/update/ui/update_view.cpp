@@ -1,18 +1,14 @@
 #include "update/ui/update_view.h"
 
 #include <QTimer>
-#include <optional>
 
-#include "main_screen/ui/tarvo_view.h"
 #include "service/tarvo_doc.h"
+#include "shell/own_texts.h"
 #include "shell/text_ids.h"
 #include "shell/ui/qt_text.h"
 #include "shell/ui/svg_pixmap.h"
 #include "shell/ui/tarvo_app.h"
 #include "ui_update_view.h"
-#include "update/package_download.h"
-#include "update/package_request.h"
-#include "update/package_write.h"
 #include "update/remaining_time.h"
 
 namespace kiro::ui {
@@ -57,7 +53,9 @@ void CUpdateView::PushTexts()
 
 void CUpdateView::OnShowForm()
 {
-    m_pWork->cancel.store(0, std::memory_order_release);
+    // Each visit is an update of its own; a worker of the last one keeps its own work.
+    m_pWork = std::make_shared<CWork>(
+        CPackageUpdateLinks{Doc(), App().Links().clock, App().Links().sleep});
     // The last estimate belongs to the update before; this one has none yet.
     m_strRemainingTime.clear();
     StartPackageDownload();
@@ -69,43 +67,44 @@ void CUpdateView::StartPackageDownload()
     m_pUi->writeBar->setValue(0);
     m_strNotice = Text(TEXT_DOWNLOADING);
     PushTexts();
-    const std::optional<std::string> url = PackageRequestUrl(Doc());
-    if (!url) {
-        // An area outside the list (the service listed none): nothing is asked for, and the
-        // golfer is told so rather than left before bars that never move.
-        QTimer::singleShot(0, this, [this] {
-            if (isVisible()) {
-                ShowBox(Text(TEXT_DOWNLOAD_FAILED), CAPTION_KIRO, EBoxIcon::Error);
-                App().SwitchView(VIEW_MAIN);
-            }
-        });
-        return;
+    // The desktop never writes to a device that does not identify itself as a Kiro.
+    switch (m_pWork->update.Start(false)) {
+        case EUpdateStart::Ready:
+        case EUpdateStart::Forced:
+            break;
+        case EUpdateStart::NotMarked:
+            ReturnToMainForm(ToQString(OwnText(EOwnText::NOT_A_KIRO, App().Language())));
+            return;
+        case EUpdateStart::NothingToAsk:
+            // An area outside the list (the service listed none): the golfer is told so
+            // rather than left before bars that never move.
+            ReturnToMainForm(Text(TEXT_DOWNLOAD_FAILED));
+            return;
     }
-    m_strUrl = *url;
-    IHttpClient& http = App().Links().http;
-    IAlertSink& alerts = App().Alerts();
     Workers().StartPosting(
-        this, [work = m_pWork, &http, &alerts, url = m_strUrl, language = App().Language(),
-               progress = std::make_shared<CUiProgressSink>(m_pUi->downloadBar)] {
-            const CPackageDownloadJob job{http, url, work->package, language};
-            return PackageDownloadThread(job, work->cancel, *progress, alerts);
+        this, [work = m_pWork, progress = std::make_shared<CUiProgressSink>(m_pUi->downloadBar)] {
+            return work->update.Download(work->cancel, *progress);
         });
+}
+
+void CUpdateView::ReturnToMainForm(const QString& text)
+{
+    // After the switch to this form has finished, so the main form takes over cleanly.
+    QTimer::singleShot(0, this, [this, text] {
+        if (isVisible()) {
+            ShowBox(text, CAPTION_KIRO, EBoxIcon::Error);
+            App().SwitchView(VIEW_MAIN);
+        }
+    });
 }
 
 void CUpdateView::StartPackageWrite()
 {
-    IClock& clock = App().Links().clock;
-    m_ftWriteStart = clock.Now();
-    const CPackageWriteJob job{App().m_hidDevices, clock, m_pWork->package, Doc().m_nUpdateType,
-                               m_ftWriteStart};
-    IAlertSink& alerts = App().Alerts();
-    ISleepInhibitor& sleep = App().Links().sleep;
-    Workers().StartPosting(this, [work = m_pWork, job, &alerts, &sleep,
+    m_ftWriteStart = App().Links().clock.Now();
+    Workers().StartPosting(this, [work = m_pWork, writeStart = m_ftWriteStart,
                                   progress = std::make_shared<CUiProgressSink>(m_pUi->writeBar),
                                   messages = std::make_shared<CUiPostedMessageSink>(this)] {
-        // The PC must not suspend halfway through; without a session manager it goes on.
-        const CSleepInhibit awake = sleep.Hold(DEVICE_WRITE_REASON);
-        return PackageWriteThread(job, work->cancel, *progress, alerts, *messages);
+        return work->update.Write(writeStart, work->cancel, *progress, *messages);
     });
 }
 
@@ -136,7 +135,9 @@ void CUpdateView::OnWorkerMessage(EPostedMessage message, int wParam)
             // show the old version and a second update would ask for the package just
             // written. A device that restarts after system data is read once it is back; the
             // poll sees no device while it is away.
-            g_bConnected = 0;
+            if (m_pWork->update.DeviceNeedsReading()) {
+                App().ReadDeviceAgain();
+            }
             App().SwitchView(VIEW_MAIN);
             break;
         case WM_WRITE_CANCELLED:
@@ -159,7 +160,9 @@ void CUpdateView::OnWorkerMessage(EPostedMessage message, int wParam)
 
 void CUpdateView::OnCancel()
 {
-    m_pWork->cancel.store(1, std::memory_order_release);
+    if (m_pWork) {
+        m_pWork->cancel.store(1, std::memory_order_release);
+    }
 }
 
 }  // namespace kiro::ui

@@ -3,11 +3,10 @@
 #include <QString>
 #include <cstdint>
 #include <memory>
-#include <string>
 
 #include "common/progress_sink.h"
 #include "shell/ui/form_view.h"
-#include "update/package_buffer.h"
+#include "update/package_update.h"
 
 namespace Ui {
 class CUpdateView;
@@ -35,19 +34,21 @@ private:
     // What the workers share with the form. A worker holds it too, so the form may go while
     // one still runs.
     struct CWork {
+        explicit CWork(const CPackageUpdateLinks& links) : update(links) {}
+
         CancelFlag cancel{0};
-        CPackageBuffer package;
+        CPackageUpdate update;
     };
 
     void StartPackageDownload();
+    void ReturnToMainForm(const QString& text);
     void OnDownloadDone();
     void StartPackageWrite();
     void OnCancel();
     void PushTexts();
 
     std::unique_ptr<Ui::CUpdateView> m_pUi;
-    std::shared_ptr<CWork> m_pWork = std::make_shared<CWork>();
-    std::string m_strUrl;
+    std::shared_ptr<CWork> m_pWork;
     QString m_strNotice;
     QString m_strRemainingTime;
     std::uint64_t m_ftWriteStart = 0;

@@ -8,7 +8,9 @@
 #include "common/update_type.h"
 #include "favorites/ui/report_list.h"
 #include "service/tarvo_doc.h"
+#include "shell/own_texts.h"
 #include "shell/text_ids.h"
+#include "shell/ui/qt_text.h"
 #include "ui/favorites/favorites_fixture.h"
 #include "update/ui/update_view.h"
 
@@ -402,6 +404,35 @@ private slots:
             QVERIFY(row.mark != QStringLiteral("mark"));
         }
         QVERIFY(!fixture.UpdateButton().isEnabled());
+    }
+
+    // The favourites of a gadget without the identity mark are listed, but Update writes
+    // none of their data to it.
+    void updateOnAnUnmarkedDeviceWritesNothing()
+    {
+        CFavoritesFixture fixture;
+        emu::DeviceProfile gadget;
+        gadget.identityMark = false;
+        QVERIFY(fixture.StartWithDevice(gadget));
+        QVERIFY(fixture.OpenFavoritesLoaded());
+        QVERIFY(fixture.UpdateButton().isEnabled());
+        const std::vector<emu::FavoriteRecord> before = fixture.Device().Favorites();
+        fixture.Device().ResetCounters();
+        fixture.Prompts().Clear();
+
+        QTest::mouseClick(&fixture.UpdateButton(), Qt::LeftButton);
+        QVERIFY(uitest::WaitFor([&] { return fixture.App().m_pMainView->isVisible(); }));
+        QCOMPARE(fixture.Prompts().Summary(),
+                 QStringList{QStringLiteral("Kiro|") +
+                             ToQString(OwnText(EOwnText::NOT_A_KIRO, LANGUAGE_ENGLISH))});
+        QCOMPARE(fixture.Requests("md=13&"), 0);
+        QTest::qWait(200);
+        QCOMPARE(fixture.Device().DataReportsReceived(), 0);
+        const std::vector<emu::FavoriteRecord> after = fixture.Device().Favorites();
+        for (std::size_t k = 0; k < before.size(); ++k) {
+            QCOMPARE(after[k].stamp, before[k].stamp);
+        }
+        QVERIFY(!fixture.FrameClosed());
     }
 
     void everyLanguageFitsWithoutScrolling_data()

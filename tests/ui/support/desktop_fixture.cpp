@@ -104,10 +104,10 @@ CDesktopFixture::CDesktopFixture(emu::ServiceOptions options)
 
 CDesktopFixture::~CDesktopFixture()
 {
-    if (m_pApp) {
-        WaitFor([this] { return !m_pApp->Workers().AnyRunning(); }, 30'000);
+    if (m_app) {
+        WaitFor([this] { return !m_app->Workers().AnyRunning(); }, 30'000);
     }
-    m_pApp.reset();
+    m_app.reset();
 }
 
 emu::EmulatedDevice& CDesktopFixture::Attach(const emu::DeviceProfile& profile,
@@ -148,15 +148,15 @@ bool CDesktopFixture::StartConnected(int language)
     if (!Start(language)) {
         return false;
     }
-    auto* const start = Find<QAbstractButton>(m_pApp->m_pMainView, "startCourseButton");
+    auto* const start = Find<QAbstractButton>(m_app->m_pMainView, "startCourseButton");
     return WaitFor([start] { return start->isEnabled(); });
 }
 
 bool CDesktopFixture::Launch()
 {
-    m_pApp = std::make_unique<CTarvoApp>(
-        CTarvoAppLinks{*m_transport, *m_pHttp, m_settings, m_prompts, m_clock, m_sleep, m_cause});
-    return m_pApp->InitInstance();
+    m_app = std::make_unique<CTarvoApp>(
+        CTarvoAppLinks{*m_transport, *m_client, m_settings, m_prompts, m_clock, m_sleep, m_cause});
+    return m_app->InitInstance();
 }
 
 int CDesktopFixture::Requests(const std::string& part) const
@@ -170,7 +170,7 @@ int CDesktopFixture::Requests(const std::string& part) const
 
 bool CDesktopFixture::FrameClosed() const
 {
-    return m_pApp->Frame() != nullptr && !m_pApp->Frame()->isVisible();
+    return m_app->Frame() != nullptr && !m_app->Frame()->isVisible();
 }
 
 }  // namespace kiro::ui::test

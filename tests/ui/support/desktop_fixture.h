@@ -21,7 +21,9 @@
 #include "doctor/service_cause.h"
 #include "emulated_device.h"
 #include "service/curl_http_client.h"
+#include "service/tarvo_doc.h"
 #include "service_emulator.h"
+#include "shell/ui/main_frame.h"
 #include "shell/ui/tarvo_app.h"
 #include "ui/support/recording_prompt_service.h"
 
@@ -71,7 +73,7 @@ public:
         m_transport = std::move(transport);
     }
     // Before start-up: the program reaches the service through http.
-    void UseHttp(IHttpClient& http) { m_pHttp = &http; }
+    void UseHttp(IHttpClient& http) { m_client = &http; }
     // Before start-up: the program finds the service and the emulated devices where settings
     // say, in place of the fixture's own.
     void UseSettings(const CSettings& settings);
@@ -94,7 +96,7 @@ public:
     bool Launch();
     // Start, then waits until the poll has read the attached device and enabled the commands.
     bool StartConnected(int language = 1);
-    CTarvoApp& App() { return *m_pApp; }
+    CTarvoApp& App() { return *m_app; }
     bool FrameClosed() const;
 
     // Widgets of the forms, found by object name.
@@ -113,11 +115,11 @@ private:
     std::unique_ptr<IHidTransport> m_transport;
     CServiceCause m_cause;  // before the client that tells it
     CCurlHttpClient m_http;
-    IHttpClient* m_pHttp = &m_http;
+    IHttpClient* m_client = &m_http;
     CSteadyClock m_clock;
     CLogindInhibitor m_sleep;
     CRecordingPromptService m_prompts;
-    std::unique_ptr<CTarvoApp> m_pApp;
+    std::unique_ptr<CTarvoApp> m_app;
 };
 
 }  // namespace kiro::ui::test

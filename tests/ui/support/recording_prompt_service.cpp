@@ -26,10 +26,10 @@ void CRecordingPromptService::Record(CPrompt prompt, const QWidget* owner)
     if (m_onPrompt) {
         m_onPrompt(m_prompts.back());
     }
-    if (m_nHoldMs > 0 && prompt.kind != EPromptKind::WebPage) {
+    if (m_holdMs > 0 && prompt.kind != EPromptKind::WebPage) {
         ++m_nOpen;
         QEventLoop reading;
-        QTimer::singleShot(m_nHoldMs, &reading, &QEventLoop::quit);
+        QTimer::singleShot(m_holdMs, &reading, &QEventLoop::quit);
         reading.exec();
         --m_nOpen;
     }

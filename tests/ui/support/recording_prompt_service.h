@@ -55,7 +55,7 @@ public:
     }
     // Each box then stays open this long, the event loop running meanwhile, as a person
     // reading it would keep it.
-    void HoldEachBox(int milliseconds) { m_nHoldMs = milliseconds; }
+    void HoldEachBox(int milliseconds) { m_holdMs = milliseconds; }
     // Runs after each prompt is recorded, while the program waits for the box to close.
     void OnPrompt(std::function<void(const CPrompt&)> hook) { m_onPrompt = std::move(hook); }
 
@@ -71,7 +71,7 @@ private:
     std::vector<CPrompt> m_prompts;
     std::deque<QString> m_saveAnswers;  // an empty name cancels
     std::function<void(const CPrompt&)> m_onPrompt;
-    int m_nHoldMs = 0;
+    int m_holdMs = 0;
     bool m_bNoBrowser = false;
     int m_nOpen = 0;
 };
