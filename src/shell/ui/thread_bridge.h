@@ -1,9 +1,12 @@
 #pragma once
 
+#include <QElapsedTimer>
 #include <QEvent>
 #include <QPointer>
 #include <QProgressBar>
+#include <atomic>
 #include <functional>
+#include <memory>
 
 #include "common/alert_sink.h"
 #include "common/posted_message_sink.h"
@@ -35,15 +38,32 @@ private:
 // On the UI thread itself it runs at once. Needs a running application object.
 void CallOnUiThread(const std::function<void()>& work);
 
-// Sets a progress bar from a worker and waits for the UI thread. A bar that is gone by then
-// is left alone.
+// Hands a worker's newest bar position to the UI thread without waiting. Positions that
+// come faster than the bar is painted are coalesced: the bar shows the newest one at most
+// every PAINT_INTERVAL_MS, and the bar's maximum at once, ahead of any message the worker
+// posts after it. A bar that is gone by then is left alone. Made on the UI thread.
 class CUiProgressSink final : public IProgressSink {
 public:
-    explicit CUiProgressSink(QProgressBar* bar) : m_pBar(bar) {}
+    static constexpr int PAINT_INTERVAL_MS = 20;
+
+    explicit CUiProgressSink(QProgressBar* bar);
     void SetProgress(int position) override;
 
 private:
-    QPointer<QProgressBar> m_pBar;
+    // Shared with the queued calls, which may run after the worker let the sink go.
+    struct CState {
+        QPointer<QProgressBar> bar;
+        int maximum = 0;
+        std::atomic<int> latest{0};
+        std::atomic<bool> queued{false};
+        // The UI thread's alone.
+        QElapsedTimer sincePaint;
+        bool paintWaiting = false;
+    };
+    static void Apply(const std::shared_ptr<CState>& state);
+    static void ApplyLatest(CState& state);
+
+    std::shared_ptr<CState> m_pState;
 };
 
 // Shows a worker's fixed text in the application-title box over the frame and waits until
