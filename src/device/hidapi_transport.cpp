@@ -2,11 +2,14 @@
 
 #include <fcntl.h>
 #include <hidapi/hidapi.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <utility>
 
+#include "device/hid_device_list.h"
 #include "device/probe_status.h"
 
 namespace kiro {
@@ -86,11 +89,37 @@ CHidapiTransport::CHidapiTransport(std::chrono::milliseconds reportTimeout)
     InitHidapiOnce();
 }
 
+namespace {
+
+// When /dev last changed: a node that comes or goes changes it. Zero when unknown.
+std::int64_t DevFolderChange()
+{
+    struct stat folder {};
+    if (::stat("/dev", &folder) != 0) {
+        return 0;
+    }
+    return static_cast<std::int64_t>(folder.st_mtim.tv_sec) * 1000000000 + folder.st_mtim.tv_nsec;
+}
+
+}  // namespace
+
 std::vector<std::string> CHidapiTransport::EnumeratePaths()
 {
+    // The poll lists every second; hidapi walks sysfs for each listing, while the interfaces
+    // change only with /dev. Taken before the walk, so that a change during it lists again.
+    const std::int64_t change = DevFolderChange();
+    {
+        const std::lock_guard lock(m_mutex);
+        if (change != 0 && change == m_nListedChange) {
+            return m_listedPaths;
+        }
+    }
     std::vector<std::string> paths;
     std::map<std::string, CHidIds> listed;
-    hid_device_info* const first = hid_enumerate(0, 0);
+    // Only the device's ids: listing every HID interface of the machine reads all of their
+    // sysfs entries.
+    hid_device_info* const first =
+        hid_enumerate(CHidDeviceList::VENDOR_ID, CHidDeviceList::PRODUCT_ID);
     for (const hid_device_info* info = first; info != nullptr; info = info->next) {
         if (info->path != nullptr) {
             paths.emplace_back(info->path);
@@ -100,6 +129,8 @@ std::vector<std::string> CHidapiTransport::EnumeratePaths()
     hid_free_enumeration(first);
     const std::lock_guard lock(m_mutex);
     m_listedIds = std::move(listed);
+    m_listedPaths = paths;
+    m_nListedChange = change;
     return paths;
 }
 
