@@ -7,6 +7,7 @@
 #include <mutex>
 
 #include "shell/ui/qt_text.h"
+#include "shell/ui/relay_to_ui.h"
 
 namespace kiro::ui {
 
@@ -30,68 +31,63 @@ void CallOnUiThread(const std::function<void()>& work)
     std::mutex mutex;
     std::condition_variable ran;
     bool done = false;
-    QMetaObject::invokeMethod(
-        app,
-        [&] {
-            work();
-            const std::lock_guard lock(mutex);
-            done = true;
-            ran.notify_one();
-        },
-        Qt::QueuedConnection);
+    CUiRelay::Instance().Post([&] {
+        work();
+        const std::lock_guard lock(mutex);
+        done = true;
+        ran.notify_one();
+    });
     std::unique_lock lock(mutex);
     ran.wait(lock, [&] { return done; });
 }
 
-CUiProgressSink::CUiProgressSink(QProgressBar* bar) : m_pState(std::make_shared<CState>())
+CUiProgressFeed::CUiProgressFeed(QProgressBar* bar)
+    : m_pBar(bar), m_nMaximum(bar != nullptr ? bar->maximum() : 0)
 {
-    m_pState->bar = bar;
-    m_pState->maximum = bar != nullptr ? bar->maximum() : 0;
 }
 
-void CUiProgressSink::SetProgress(int position)
+void CUiProgressFeed::Store(int position)
 {
-    m_pState->latest.store(position, std::memory_order_release);
+    m_nLatest.store(position, std::memory_order_release);
     // One call in the queue carries every position stored until it runs. The last position
     // goes on its own, so that it is on the bar before the worker's outcome arrives.
-    const bool last = position >= m_pState->maximum;
-    if (m_pState->queued.exchange(true, std::memory_order_acq_rel) && !last) {
+    const bool last = position >= m_nMaximum;
+    if (m_bQueued.exchange(true, std::memory_order_acq_rel) && !last) {
         return;
     }
-    QMetaObject::invokeMethod(
-        QCoreApplication::instance(), [state = m_pState] { Apply(state); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(this, "Apply", Qt::QueuedConnection);
 }
 
-void CUiProgressSink::Apply(const std::shared_ptr<CState>& state)
+void CUiProgressFeed::Apply()
 {
-    if (!state->bar) {
+    if (!m_pBar) {
         return;
     }
-    const bool last = state->latest.load(std::memory_order_acquire) >= state->maximum;
-    const qint64 sincePaint =
-        state->sincePaint.isValid() ? state->sincePaint.elapsed() : PAINT_INTERVAL_MS;
-    if (last || (!state->paintWaiting && sincePaint >= PAINT_INTERVAL_MS)) {
-        ApplyLatest(*state);
+    const bool last = m_nLatest.load(std::memory_order_acquire) >= m_nMaximum;
+    const qint64 sincePaint = m_sincePaint.isValid() ? m_sincePaint.elapsed() : PAINT_INTERVAL_MS;
+    if (last || (!m_bPaintWaiting && sincePaint >= PAINT_INTERVAL_MS)) {
+        ApplyLatest();
         return;
     }
-    if (state->paintWaiting) {
+    if (m_bPaintWaiting) {
         return;
     }
     // QProgressBar paints inside setValue: a faster worker waits for the next paint.
-    state->paintWaiting = true;
-    QTimer::singleShot(static_cast<int>(PAINT_INTERVAL_MS - sincePaint), state->bar.data(),
-                       [state] {
-                           state->paintWaiting = false;
-                           ApplyLatest(*state);
-                       });
+    m_bPaintWaiting = true;
+    QTimer::singleShot(static_cast<int>(PAINT_INTERVAL_MS - sincePaint), this, [this] {
+        m_bPaintWaiting = false;
+        if (m_pBar) {
+            ApplyLatest();
+        }
+    });
 }
 
-void CUiProgressSink::ApplyLatest(CState& state)
+void CUiProgressFeed::ApplyLatest()
 {
     // Cleared before the read: a position stored after it queues a call of its own.
-    state.queued.store(false, std::memory_order_release);
-    state.sincePaint.start();
-    state.bar->setValue(state.latest.load(std::memory_order_acquire));
+    m_bQueued.store(false, std::memory_order_release);
+    m_sincePaint.start();
+    m_pBar->setValue(m_nLatest.load(std::memory_order_acquire));
 }
 
 void CUiAlertSink::ShowAlert(const WideText& text)
@@ -115,15 +111,12 @@ void CUiAlertSink::ShowAlert(const WideText& text)
 
 void CUiPostedMessageSink::Post(EPostedMessage message, int wParam)
 {
-    QMetaObject::invokeMethod(
-        QCoreApplication::instance(),
-        [form = m_pForm, message, wParam] {
-            if (form) {
-                CWorkerMessageEvent event(message, wParam);
-                QCoreApplication::sendEvent(form, &event);
-            }
-        },
-        Qt::QueuedConnection);
+    CUiRelay::Instance().Post([form = m_pForm, message, wParam] {
+        if (form) {
+            CWorkerMessageEvent event(message, wParam);
+            QCoreApplication::sendEvent(form, &event);
+        }
+    });
 }
 
 }  // namespace kiro::ui

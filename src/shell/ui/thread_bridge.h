@@ -38,32 +38,47 @@ private:
 // On the UI thread itself it runs at once. Needs a running application object.
 void CallOnUiThread(const std::function<void()>& work);
 
+// The UI thread's end of a progress sink: holds the newest position and sets the bar.
+// Made on the UI thread; a worker only stores into it and asks, through Qt alone, for an
+// Apply, so that nothing the worker wrote is read on the UI thread but atomics.
+class CUiProgressFeed final : public QObject {
+    Q_OBJECT
+
+public:
+    static constexpr int PAINT_INTERVAL_MS = 20;
+
+    explicit CUiProgressFeed(QProgressBar* bar);
+    // Any thread.
+    void Store(int position);
+    Q_INVOKABLE void Apply();
+
+private:
+    void ApplyLatest();
+
+    QPointer<QProgressBar> m_pBar;
+    const int m_nMaximum;
+    std::atomic<int> m_nLatest{0};
+    std::atomic<bool> m_bQueued{false};
+    // The UI thread's alone.
+    QElapsedTimer m_sincePaint;
+    bool m_bPaintWaiting = false;
+};
+
 // Hands a worker's newest bar position to the UI thread without waiting. Positions that
 // come faster than the bar is painted are coalesced: the bar shows the newest one at most
 // every PAINT_INTERVAL_MS, and the bar's maximum at once, ahead of any message the worker
 // posts after it. A bar that is gone by then is left alone. Made on the UI thread.
 class CUiProgressSink final : public IProgressSink {
 public:
-    static constexpr int PAINT_INTERVAL_MS = 20;
+    explicit CUiProgressSink(QProgressBar* bar) : m_pFeed(new CUiProgressFeed(bar)) {}
+    ~CUiProgressSink() override { m_pFeed->deleteLater(); }
+    CUiProgressSink(const CUiProgressSink&) = delete;
+    CUiProgressSink& operator=(const CUiProgressSink&) = delete;
 
-    explicit CUiProgressSink(QProgressBar* bar);
-    void SetProgress(int position) override;
+    void SetProgress(int position) override { m_pFeed->Store(position); }
 
 private:
-    // Shared with the queued calls, which may run after the worker let the sink go.
-    struct CState {
-        QPointer<QProgressBar> bar;
-        int maximum = 0;
-        std::atomic<int> latest{0};
-        std::atomic<bool> queued{false};
-        // The UI thread's alone.
-        QElapsedTimer sincePaint;
-        bool paintWaiting = false;
-    };
-    static void Apply(const std::shared_ptr<CState>& state);
-    static void ApplyLatest(CState& state);
-
-    std::shared_ptr<CState> m_pState;
+    CUiProgressFeed* const m_pFeed;  // goes once the positions queued before have been applied
 };
 
 // Shows a worker's fixed text in the application-title box over the frame and waits until
