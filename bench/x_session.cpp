@@ -83,6 +83,15 @@ int CXSession::CountDamage(Window window, std::chrono::milliseconds timeout, boo
     const auto start = std::chrono::steady_clock::now();
     const Damage damage = XDamageCreate(m_pDisplay, window, XDamageReportRawRectangles);
     XSync(m_pDisplay, False);
+    // A new damage object reports the whole window once: that is no drawing.
+    while (XPending(m_pDisplay) > 0) {
+        XEvent initial;
+        XPeekEvent(m_pDisplay, &initial);
+        if (initial.type != m_nDamageEvent + XDamageNotify) {
+            break;
+        }
+        XNextEvent(m_pDisplay, &initial);
+    }
     const auto deadline = start + timeout;
     int bursts = 0;
     Time last = 0;

@@ -7,6 +7,7 @@
 
 #include <cerrno>
 #include <cstdint>
+#include <ctime>
 #include <utility>
 
 #include "device/hid_device_list.h"
@@ -91,6 +92,8 @@ CHidapiTransport::CHidapiTransport(std::chrono::milliseconds reportTimeout)
 
 namespace {
 
+constexpr std::int64_t SETTLED_NS = 2000000000;
+
 // When /dev last changed: a node that comes or goes changes it. Zero when unknown.
 std::int64_t DevFolderChange()
 {
@@ -130,7 +133,11 @@ std::vector<std::string> CHidapiTransport::EnumeratePaths()
     const std::lock_guard lock(m_mutex);
     m_listedIds = std::move(listed);
     m_listedPaths = paths;
-    m_nListedChange = change;
+    // A file system keeps coarse times: a change just after a recent one may keep its time.
+    timespec now{};
+    clock_gettime(CLOCK_REALTIME, &now);
+    const std::int64_t nowNs = static_cast<std::int64_t>(now.tv_sec) * 1000000000 + now.tv_nsec;
+    m_nListedChange = nowNs - change > SETTLED_NS ? change : 0;
     return paths;
 }
 
