@@ -48,6 +48,10 @@ std::optional<int> MdOf(const httplib::Request& req)
 // The bytes may be shared with other requests, so a spoiled reply is a copy.
 void Spoil(ScriptReply& reply, FaultMode fault)
 {
+    if (fault != FaultMode::WrongMagic && fault != FaultMode::BodyShortByOne &&
+        fault != FaultMode::BodyLongByOne && fault != FaultMode::BodyLongByTwo) {
+        return;
+    }
     std::string bytes = *reply.bytes;
     switch (fault) {
         case FaultMode::WrongMagic:
