@@ -15,7 +15,9 @@ class CUiRelay final : public QObject {
     Q_OBJECT
 
 public:
-    // The one relay of the run, on the application's thread. Needs the application object.
+    // The one relay of the run, on the application's thread. Needs the application object;
+    // the first call comes from the UI thread (the sinks that use it are made there), so
+    // that the relay's own fields are the UI thread's writes.
     static CUiRelay& Instance();
 
     void Post(std::function<void()> work);

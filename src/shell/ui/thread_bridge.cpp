@@ -90,6 +90,12 @@ void CUiProgressFeed::ApplyLatest()
     m_pBar->setValue(m_nLatest.load(std::memory_order_acquire));
 }
 
+// Made on the UI thread, which so makes the relay before any worker uses it.
+CUiAlertSink::CUiAlertSink(CBoxQueue& boxes) : m_boxes(boxes)
+{
+    CUiRelay::Instance();
+}
+
 void CUiAlertSink::ShowAlert(const WideText& text)
 {
     const QString shown = ToQString(text);
@@ -107,6 +113,11 @@ void CUiAlertSink::ShowAlert(const WideText& text)
             }
         });
     }
+}
+
+CUiPostedMessageSink::CUiPostedMessageSink(QObject* form) : m_pForm(form)
+{
+    CUiRelay::Instance();
 }
 
 void CUiPostedMessageSink::Post(EPostedMessage message, int wParam)

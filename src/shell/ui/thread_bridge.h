@@ -85,7 +85,7 @@ private:
 // it is closed. A box already open is closed first, so the two are never seen together.
 class CUiAlertSink final : public IAlertSink {
 public:
-    explicit CUiAlertSink(CBoxQueue& boxes) : m_boxes(boxes) {}
+    explicit CUiAlertSink(CBoxQueue& boxes);
     void ShowAlert(const WideText& text) override;
 
 private:
@@ -96,7 +96,7 @@ private:
 // message comes up in the event loop never sees it.
 class CUiPostedMessageSink final : public IPostedMessageSink {
 public:
-    explicit CUiPostedMessageSink(QObject* form) : m_pForm(form) {}
+    explicit CUiPostedMessageSink(QObject* form);
     void Post(EPostedMessage message, int wParam) override;
 
 private:
