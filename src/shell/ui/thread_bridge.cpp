@@ -41,6 +41,18 @@ void CallOnUiThread(const std::function<void()>& work)
     ran.wait(lock, [&] { return done; });
 }
 
+CUiProgressSink::CUiProgressSink(QProgressBar* bar) : m_pFeed(new CUiProgressFeed(bar))
+{
+    CUiRelay::Instance();  // made here, on the UI thread, before a worker needs it
+}
+
+CUiProgressSink::~CUiProgressSink()
+{
+    // Through the relay, after the positions queued before: its mutex orders the worker's
+    // last use of the feed before the UI thread deletes it.
+    CUiRelay::Instance().Post([feed = m_pFeed] { delete feed; });
+}
+
 CUiProgressFeed::CUiProgressFeed(QProgressBar* bar)
     : m_pBar(bar), m_nMaximum(bar != nullptr ? bar->maximum() : 0)
 {

@@ -70,8 +70,8 @@ private:
 // posts after it. A bar that is gone by then is left alone. Made on the UI thread.
 class CUiProgressSink final : public IProgressSink {
 public:
-    explicit CUiProgressSink(QProgressBar* bar) : m_pFeed(new CUiProgressFeed(bar)) {}
-    ~CUiProgressSink() override { m_pFeed->deleteLater(); }
+    explicit CUiProgressSink(QProgressBar* bar);
+    ~CUiProgressSink() override;
     CUiProgressSink(const CUiProgressSink&) = delete;
     CUiProgressSink& operator=(const CUiProgressSink&) = delete;
 
