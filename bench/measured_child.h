@@ -19,4 +19,20 @@ struct ChildCost {
 ChildCost RunMeasured(const std::vector<std::string>& program,
                       const std::map<std::string, std::string>& env = {});
 
+// Two programs timed against each other by the small launcher (kiro_bench_paired), A B A B
+// after one warm-up run of each: medians of the wall times, the largest peaks, and the
+// median of the ratios A/B pair by pair. Without b, A alone.
+struct PairedCost {
+    double seconds = 0;
+    double otherSeconds = 0;
+    double ratio = 0;  // median of A/B
+    double peakMiB = 0;
+    double otherPeakMiB = 0;
+    int failed = 0;  // runs of either that did not exit 0
+};
+
+PairedCost RunPaired(const std::string& launcher, int runs, const std::vector<std::string>& a,
+                     const std::vector<std::string>& b,
+                     const std::map<std::string, std::string>& env = {});
+
 }  // namespace kiro::bench

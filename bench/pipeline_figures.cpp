@@ -10,7 +10,6 @@
 #include <ctime>
 #include <filesystem>
 #include <fstream>
-#include <functional>
 #include <map>
 #include <string>
 #include <thread>
@@ -18,16 +17,13 @@
 
 #include "bench_device.h"
 #include "bench_images.h"
+#include "bench_world.h"
 #include "device_memory_map.h"
 #include "location_log/log_read.h"
 #include "measured_child.h"
 #include "reply_frames.h"
-#include "service/curl_http_client.h"
 #include "service_emulator.h"
-#include "update/entry_image.h"
-#include "update/package_archive.h"
 #include "update/package_buffer.h"
-#include "update/package_download.h"
 #include "update/package_write.h"
 #include "zip_bomb.h"
 #include "zip_writer.h"
@@ -38,34 +34,15 @@ namespace {
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
-constexpr std::uint32_t IMAGE_ADDRESS = 0x1000000;
 constexpr int WRITE_REPORTS_PER_BLOCK = 67;  // command, ack, 64 data, ack
 constexpr int READ_REPORTS_PER_BLOCK = 66;   // command, ack, 64 data
 constexpr double ENTRY_WAITS_SECONDS = 0.2;  // after the channel opens, before it closes
 constexpr int PACED_WRITE_BLOCKS = 64;
 constexpr int LOG_BLOCKS = 16;
-constexpr int RUNS = 3;  // best of, for the timed figures
 
 double Seconds(Clock::duration duration)
 {
     return std::chrono::duration<double>(duration).count();
-}
-
-double BestOf(int runs, const std::function<double()>& run)
-{
-    double best = run();
-    for (int i = 1; i < runs; ++i) {
-        best = std::min(best, run());
-    }
-    return best;
-}
-
-// A package of one entry of the given size: the largest entry is the whole package.
-std::string OneEntryPackage(std::size_t bytes)
-{
-    emu::ZipWriter writer;
-    writer.Add("image.bin", CourseLikeImage(IMAGE_ADDRESS, bytes, 1));
-    return writer.Finish().value_or(std::string());
 }
 
 class NoMessages final : public IPostedMessageSink {
@@ -197,93 +174,111 @@ void PrintCpuPerBlock(const fs::path& folder)
 
 struct Env {
     std::string kiro;
+    std::string launcher;  // kiro_bench_paired
+    std::string stage;     // kiro_bench_stage
     std::map<std::string, std::string> vars;
 };
 
-// The download stage in this process, from the emulated service over loopback to the file.
-double DownloadSeconds(const std::string& url, const fs::path& folder)
-{
-    CCurlHttpClient http;
-    const CancelFlag cancel{0};
-    NoProgress progress;
-    SilentAlerts alerts;
-    return BestOf(RUNS, [&] {
-        CPackageBuffer package(folder);
-        const auto start = Clock::now();
-        const bool done = PackageDownloadThread(CPackageDownloadJob{http, url, package}, cancel,
-                                                progress, alerts) == WM_DOWNLOAD_DONE;
-        return done ? Seconds(Clock::now() - start) : -1.0;
-    });
-}
+constexpr int PAIRED_RUNS = 7;
 
-// The whole-package check the write stage makes before the device is opened.
-double CheckSeconds(const CPackageBuffer& package)
+std::string Goal(bool met)
 {
-    return BestOf(RUNS, [&] {
-        const auto start = Clock::now();
-        CPackageArchive archive;
-        bool sound = archive.Open(package);
-        for (std::uint64_t i = 0; sound && i < archive.EntryCount(); ++i) {
-            CEntryImage entry;
-            sound = entry.Open(archive, i) == CEntryImage::EOpen::Ready && entry.Verify();
-        }
-        return sound ? Seconds(Clock::now() - start) : -1.0;
-    });
+    return met ? "met" : "NOT MET";
 }
 
 void PrintPackages(emu::ServiceEmulator& service, const Env& env, const fs::path& folder)
 {
-    std::printf("\nPackages of one entry (the largest entry is the whole package)\n");
+    std::printf(
+        "\nPackages of one entry (the largest entry is the whole package), each program a process "
+        "of its own,\nmedians of %d alternating runs; speed = the peer's time over ours\n",
+        PAIRED_RUNS);
     std::printf("  %-7s %9s %9s %7s  %9s %9s %7s  %10s %9s %7s\n", "image", "download", "curl -o",
                 "speed", "check", "unzip -t", "speed", "update", "ZIP", "peak/");
-    std::printf("  %-7s %9s %9s %7s  %9s %9s %7s  %10s %9s %7s\n", "", "", "FILE", "ratio", "", "",
-                "ratio", "peak RSS", "", "package");
+    std::printf("  %-7s %9s %9s %7s  %9s %9s %7s  %10s %9s %7s\n", "", "", "FILE", "", "", "", "",
+                "peak RSS", "", "package");
     const std::string url = service.BaseUrl() + "/kiro/index2.php?md=3&mdl=STD&scode=NML";
+    double slowestDownload = 1e9;
     for (const std::size_t megabytes : {1u, 32u, 256u}) {
         const std::string zip = OneEntryPackage(megabytes << 20);
         service.SetRawReply(3, emu::PackageReply(zip));
-        const double ours = DownloadSeconds(url, folder);
         const fs::path curlFile = folder / "curl.out";
-        const double curl = BestOf(RUNS, [&] {
-            return RunMeasured({"curl", "-s", "-o", curlFile.string(), url}, env.vars).seconds;
-        });
+        const PairedCost download =
+            RunPaired(env.launcher, PAIRED_RUNS, {env.stage, "download", url, folder.string()},
+                      {"curl", "-s", "-o", curlFile.string(), url}, env.vars);
         fs::remove(curlFile);
 
-        CPackageBuffer package(folder);
-        FillPackage(package, zip);
-        const double check = CheckSeconds(package);
         const fs::path zipFile = folder / "package.zip";
         std::ofstream(zipFile, std::ios::binary)
             .write(zip.data(), static_cast<std::streamsize>(zip.size()));
-        const double unzip = BestOf(RUNS, [&] {
-            return RunMeasured({"unzip", "-tqq", zipFile.string()}, env.vars).seconds;
-        });
+        const PairedCost check = RunPaired(env.launcher, PAIRED_RUNS,
+                                           {env.stage, "check", zipFile.string(), folder.string()},
+                                           {"unzip", "-tqq", zipFile.string()}, env.vars);
         fs::remove(zipFile);
 
         const ChildCost update = RunMeasured({env.kiro, "--yes", "update", "system"}, env.vars);
         const double packageMiB = static_cast<double>(zip.size()) / (1 << 20);
+        slowestDownload = std::min(slowestDownload, 1 / download.ratio);
         char size[16];
         std::snprintf(size, sizeof size, "%zu MB", megabytes);
         std::printf(
-            "  %-7s %7.3f s %7.3f s %7.2f  %7.3f s %7.3f s %7.2f  %6.1f MiB %5.1f MiB %7.3f%s\n",
-            size, ours, curl, curl / ours, check, unzip, unzip / check, update.peakMiB, packageMiB,
-            update.peakMiB / packageMiB, update.exitCode == 0 ? "" : "  (update failed)");
+            "  %-7s %7.3f s %7.3f s %7.3f  %7.3f s %7.3f s %7.3f  %6.1f MiB %5.1f MiB %7.3f%s\n",
+            size, download.seconds, download.otherSeconds, 1 / download.ratio, check.seconds,
+            check.otherSeconds, 1 / check.ratio, update.peakMiB, packageMiB,
+            update.peakMiB / packageMiB,
+            update.exitCode == 0 && download.failed == 0 && check.failed == 0 ? ""
+                                                                              : "  (a run failed)");
     }
+    std::printf("  download speed at least 0.95 of curl's at every size: %s\n",
+                Goal(slowestDownload >= 0.95).c_str());
+    service.ClearRawReplies();
+}
+
+// The emulated service builds a package on its first request and keeps it, so the figures
+// above time the transfer, not the service.
+void PrintServiceBuild(const Env& env, const fs::path& folder)
+{
+    constexpr std::size_t BYTES = 32u << 20;
+    emu::ServiceOptions options;
+    options.packageBytes = BYTES;
+    emu::ServiceEmulator service(options);
+    if (!service.Start(0)) {
+        return;
+    }
+    const std::string url = service.BaseUrl() + "/kiro/index2.php?md=4&mdl=STD&ga=A01&udate=000101";
+    const fs::path file = folder / "course.out";
+    const ChildCost first = RunMeasured({"curl", "-s", "-o", file.string(), url}, env.vars);
+    const PairedCost later = RunPaired(env.launcher, PAIRED_RUNS,
+                                       {"curl", "-s", "-o", file.string(), url}, {}, env.vars);
+    fs::remove(file);
+    std::printf("\nEmulated service, 32 MB course package fetched with curl -o FILE\n");
+    std::printf(
+        "  first request (built and compressed) %7.3f s   later requests (kept) %7.3f s   "
+        "build share %.3f s\n",
+        first.seconds, later.seconds, first.seconds - later.seconds);
 }
 
 void PrintCommands(const Env& env, const fs::path& folder)
 {
-    int saves = 0;
-    const double devices = BestOf(5, [&] {
-        return RunMeasured({env.kiro, "devices"}, env.vars).seconds;
-    });
-    const double save = BestOf(5, [&] {
-        const fs::path file = folder / ("log" + std::to_string(++saves) + ".kvt");
-        return RunMeasured({env.kiro, "log", "save", file.string()}, env.vars).seconds;
-    });
-    std::printf("\nCommands against a device without latency (best of 5)\n");
-    std::printf("  kiro devices %7.3f s   kiro log save %7.3f s   ratio %.2f (goal: at most 2)\n",
-                devices, save, save / devices);
+    const std::string file = (folder / "log.kvt").string();
+    const PairedCost save =
+        RunPaired(env.launcher, PAIRED_RUNS, {env.kiro, "log", "save", file, "--force"},
+                  {env.kiro, "devices"}, env.vars);
+    const PairedCost devices = RunPaired(env.launcher, PAIRED_RUNS, {env.kiro, "devices"},
+                                         {env.kiro, "--version"}, env.vars);
+    std::printf(
+        "\nCommands against a device without latency, from a small launcher (medians of %d "
+        "alternating runs)\n",
+        PAIRED_RUNS);
+    std::printf(
+        "  kiro log save %7.3f s   kiro devices   %7.3f s   ratio %.3f (goal: at most "
+        "1.5, %s)%s\n",
+        save.seconds, save.otherSeconds, save.ratio, Goal(save.ratio <= 1.5).c_str(),
+        save.failed == 0 ? "" : "  (a run failed)");
+    std::printf(
+        "  kiro devices  %7.3f s   kiro --version %7.3f s   ratio %.3f (goal: at most "
+        "1.2, %s)%s\n",
+        devices.seconds, devices.otherSeconds, devices.ratio, Goal(devices.ratio <= 1.2).c_str(),
+        devices.failed == 0 ? "" : "  (a run failed)");
 }
 
 void PrintBomb(emu::ServiceEmulator& service, const Env& env, emu::EmulatedDevice& device)
@@ -317,16 +312,19 @@ void PrintManyEntries(emu::ServiceEmulator& service, const Env& env, const fs::p
     constexpr std::size_t ENTRIES = 500'000;
     const std::string zip = ManyEntryPackage(ENTRIES);
     service.SetRawReply(3, emu::PackageReply(zip));
-    CPackageBuffer package(folder);
-    FillPackage(package, zip);
-    const double check = CheckSeconds(package);
+    const fs::path zipFile = folder / "entries.zip";
+    std::ofstream(zipFile, std::ios::binary)
+        .write(zip.data(), static_cast<std::streamsize>(zip.size()));
+    const double check =
+        RunMeasured({env.stage, "check", zipFile.string(), folder.string()}, env.vars).seconds;
+    fs::remove(zipFile);
     const ChildCost update = RunMeasured({env.kiro, "--yes", "update", "system"}, env.vars);
     std::printf(
         "\nMany entries: %zu entries of a bare head in a %.1f MB package, the last refused\n",
         ENTRIES, static_cast<double>(zip.size()) / (1 << 20));
     std::printf(
         "  kiro update system: exit %d, peak RSS %.1f MiB (goal: at most 32 MiB), %.3f s; "
-        "check pass here %.3f s\n",
+        "check pass alone (a process) %.3f s\n",
         update.exitCode, update.peakMiB, update.seconds, check);
 }
 
@@ -340,31 +338,24 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "usage: %s PATH-OF-KIRO\n", argv[0]);
         return 2;
     }
-    BenchFolder folder;
-    fs::create_directories(folder.Path() / "devices");
-    fs::create_directories(folder.Path() / "cache");
-    kiro::emu::ServiceEmulator service;
-    if (!service.Start(0)) {
-        std::fprintf(stderr, "the emulated service did not start\n");
+    CBenchWorld world;
+    if (!world.Ready()) {
+        std::fprintf(stderr, "the emulated service or device did not start\n");
         return 1;
     }
-    kiro::emu::EmulatedDevice device;
-    kiro::emu::DeviceSocketServer server(device, folder.Path() / "devices" / "a.sock");
-    const Env env{argv[1],
-                  {{"KIRO_UPDATE_URL", service.BaseUrl()},
-                   {"KIRO_EMULATOR_DIR", (folder.Path() / "devices").string()},
-                   {"XDG_CACHE_HOME", (folder.Path() / "cache").string()},
-                   {"no_proxy", "127.0.0.1,localhost"},
-                   {"NO_PROXY", "127.0.0.1,localhost"}}};
+    const fs::path benchFolder = fs::absolute(argv[0]).parent_path();
+    const Env env{argv[1], (benchFolder / "kiro_bench_paired").string(),
+                  (benchFolder / "kiro_bench_stage").string(), world.Vars()};
 
     std::printf("Kiro update pipeline, Release build, %u cores\n\n",
                 std::thread::hardware_concurrency());
-    PrintPaced(folder.Path());
-    PrintCpuPerBlock(folder.Path());
-    PrintPackages(service, env, folder.Path());
-    PrintCommands(env, folder.Path());
-    PrintBomb(service, env, device);
-    PrintManyEntries(service, env, folder.Path());
-    service.Stop();
+    const fs::path& folder = world.Folder();
+    PrintPaced(folder);
+    PrintCpuPerBlock(folder);
+    PrintPackages(world.Service(), env, folder);
+    PrintServiceBuild(env, folder);
+    PrintCommands(env, folder);
+    PrintBomb(world.Service(), env, world.Device());
+    PrintManyEntries(world.Service(), env, folder);
     return 0;
 }

@@ -2,6 +2,7 @@
 
 #include <httplib.h>
 
+#include <algorithm>
 #include <atomic>
 #include <charconv>
 #include <condition_variable>
@@ -44,32 +45,43 @@ std::optional<int> MdOf(const httplib::Request& req)
 }
 
 // The content faults: a broken magic, or a body one short or one or two long of its frame.
+// The bytes may be shared with other requests, so a spoiled reply is a copy.
 void Spoil(ScriptReply& reply, FaultMode fault)
 {
+    if (fault != FaultMode::WrongMagic && fault != FaultMode::BodyShortByOne &&
+        fault != FaultMode::BodyLongByOne && fault != FaultMode::BodyLongByTwo) {
+        return;
+    }
+    std::string bytes = *reply.bytes;
     switch (fault) {
         case FaultMode::WrongMagic:
-            if (reply.bytes.size() >= 3) {
-                reply.bytes[2] = 1;
+            if (bytes.size() < 3) {
+                return;
             }
+            bytes[2] = 1;
             break;
         case FaultMode::BodyShortByOne:
-            if (reply.lengthFramed && !reply.bytes.empty()) {
-                reply.bytes.pop_back();
+            if (!reply.lengthFramed || bytes.empty()) {
+                return;
             }
+            bytes.pop_back();
             break;
         case FaultMode::BodyLongByOne:
-            if (reply.lengthFramed) {
-                reply.bytes.push_back('\x5A');
+            if (!reply.lengthFramed) {
+                return;
             }
+            bytes.push_back('\x5A');
             break;
         case FaultMode::BodyLongByTwo:
-            if (reply.lengthFramed) {
-                reply.bytes.append("\x5A\x5A");
+            if (!reply.lengthFramed) {
+                return;
             }
+            bytes.append("\x5A\x5A");
             break;
         default:
-            break;
+            return;
     }
+    reply.bytes = std::make_shared<const std::string>(std::move(bytes));
 }
 
 }  // namespace
@@ -97,7 +109,7 @@ public:
     void SetRawReply(int md, std::string bytes)
     {
         const std::lock_guard lock(m_mutex);
-        m_rawReplies[md] = std::move(bytes);
+        m_rawReplies[md] = std::make_shared<const std::string>(std::move(bytes));
     }
     void ClearRawReplies()
     {
@@ -144,7 +156,7 @@ private:
     void Configure(httplib::Server& http);
     void Handle(const httplib::Request& req, httplib::Response& res);
     std::optional<ScriptReply> Reply(const httplib::Request& req, FaultMode fault) const;
-    void Send(httplib::Response& res, std::string bytes, FaultMode fault);
+    void Send(httplib::Response& res, std::shared_ptr<const std::string> body, FaultMode fault);
     FaultMode Fault() const;
     // Waits for the pause of a slow body; false once the server is stopping.
     bool Pause();
@@ -164,7 +176,7 @@ private:
     std::condition_variable m_stopSignal;
     bool m_stopping = false;
     FaultMode m_fault = FaultMode::None;
-    std::map<int, std::string> m_rawReplies;
+    std::map<int, std::shared_ptr<const std::string>> m_rawReplies;
     std::vector<std::string> m_log;
     int m_holdMd = 0;
     int m_heldArrived = 0;
@@ -320,9 +332,9 @@ void ServiceEmulator::Server::Handle(const httplib::Request& req, httplib::Respo
     Send(res, std::move(reply->bytes), fault);
 }
 
-void ServiceEmulator::Server::Send(httplib::Response& res, std::string bytes, FaultMode fault)
+void ServiceEmulator::Server::Send(httplib::Response& res, std::shared_ptr<const std::string> body,
+                                   FaultMode fault)
 {
-    auto body = std::make_shared<const std::string>(std::move(bytes));
     if (fault == FaultMode::DropMidBody) {
         const std::size_t cut = body->size() / 2;
         res.set_content_provider(
@@ -344,7 +356,17 @@ void ServiceEmulator::Server::Send(httplib::Response& res, std::string bytes, Fa
             });
         return;
     }
-    res.set_content(*body, BINARY);
+    if (body->empty()) {
+        res.set_content(std::string(), BINARY);  // a provider of no bytes is never asked
+        return;
+    }
+    // Sent from the shared bytes: a copy of a large package per request would be counted
+    // before its first byte.
+    res.set_content_provider(
+        body->size(), BINARY,
+        [body](std::size_t offset, std::size_t length, httplib::DataSink& sink) {
+            return sink.write(body->data() + offset, std::min(length, body->size() - offset));
+        });
 }
 
 ServiceEmulator::ServiceEmulator(ServiceOptions options)

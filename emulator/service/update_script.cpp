@@ -46,12 +46,9 @@ std::optional<int> Language(const QueryParams& query)
     return static_cast<int>(*value);
 }
 
-std::optional<ScriptReply> Framed(std::optional<std::string> archive)
+ScriptReply Reply(std::string bytes, bool lengthFramed)
 {
-    if (!archive) {
-        return std::nullopt;
-    }
-    return ScriptReply{PackageReply(*archive), true};
+    return ScriptReply{std::make_shared<const std::string>(std::move(bytes)), lengthFramed};
 }
 
 bool IsSixDigits(const std::string& text)
@@ -145,7 +142,7 @@ std::optional<ScriptReply> UpdateScript::Answer(const QueryParams& query) const
 
 std::optional<ScriptReply> UpdateScript::Versions() const
 {
-    return ScriptReply{VersionReply(NewestToolVersion(), NewestSystemVersion()), false};
+    return Reply(VersionReply(NewestToolVersion(), NewestSystemVersion()), false);
 }
 
 std::optional<ScriptReply> UpdateScript::AreaList(const QueryParams& query) const
@@ -154,7 +151,7 @@ std::optional<ScriptReply> UpdateScript::AreaList(const QueryParams& query) cons
     if (!language) {
         return std::nullopt;
     }
-    return ScriptReply{AreaListReply(Areas(), *language), false};
+    return Reply(AreaListReply(Areas(), *language), false);
 }
 
 std::optional<ScriptReply> UpdateScript::CourseName(const QueryParams& query) const
@@ -170,10 +167,10 @@ std::optional<ScriptReply> UpdateScript::CourseName(const QueryParams& query) co
         GetCatalogue()->FindCourse(static_cast<std::uint16_t>(*n), static_cast<std::uint8_t>(*s),
                                    static_cast<std::uint16_t>(*g));
     if (!course) {
-        return ScriptReply{CourseNameReply(UNKNOWN_COURSE_STAMP, ""), false};
+        return Reply(CourseNameReply(UNKNOWN_COURSE_STAMP, ""), false);
     }
-    return ScriptReply{
-        CourseNameReply(course->stamp, m_namePrefix + InLanguage(course->name, *language)), false};
+    return Reply(CourseNameReply(course->stamp, m_namePrefix + InLanguage(course->name, *language)),
+                 false);
 }
 
 std::optional<ScriptReply> UpdateScript::ItemList(int md, const QueryParams& query) const
@@ -198,7 +195,7 @@ std::optional<ScriptReply> UpdateScript::ItemList(int md, const QueryParams& que
     for (ListEntry& entry : entries) {
         entry.name = Prefixed(std::move(entry.name));
     }
-    return ScriptReply{ListReply(entries, *language), true};
+    return Reply(ListReply(entries, *language), true);
 }
 
 std::optional<ScriptReply> UpdateScript::SystemPackage(const QueryParams& query) const
@@ -208,7 +205,9 @@ std::optional<ScriptReply> UpdateScript::SystemPackage(const QueryParams& query)
     if (!model || !serviceCode) {
         return std::nullopt;
     }
-    return Framed(BuildSystemPackage(*model, *serviceCode, NewestSystemVersion()));
+    const std::string version = NewestSystemVersion();
+    return Package("3|" + *model + "|" + *serviceCode + "|" + version,
+                   [&] { return BuildSystemPackage(*model, *serviceCode, version); });
 }
 
 std::optional<ScriptReply> UpdateScript::CoursePackage(const QueryParams& query) const
@@ -222,9 +221,10 @@ std::optional<ScriptReply> UpdateScript::CoursePackage(const QueryParams& query)
     const std::string newest = NewestCourseDate();
     // Dates are yymmdd, so they order as text; anything else is taken as out of date.
     if (IsSixDigits(*date) && IsSixDigits(newest) && *date >= newest) {
-        return Framed(BuildEmptyPackage());
+        return Package("empty", [] { return BuildEmptyPackage(); });
     }
-    return Framed(BuildCoursePackage(*area, newest, m_packageBytes));
+    return Package("4|" + *area + "|" + newest,
+                   [&] { return BuildCoursePackage(*area, newest, m_packageBytes); });
 }
 
 std::optional<ScriptReply> UpdateScript::FavoritesPackage(const QueryParams& query) const
@@ -241,14 +241,34 @@ std::optional<ScriptReply> UpdateScript::FavoritesPackage(const QueryParams& que
     // Slots past the device's table do not exist there (slots 8 to 15 on "EX0").
     const int slotCount = FavoriteRecordCount(*model);
     std::vector<FavoriteUpdate> updates;
+    std::string key = "13";
     for (int slot = 1; slot <= FAVORITE_CODE_SLOTS && slot < slotCount; ++slot) {
         const auto& course = (*codes)[static_cast<std::size_t>(slot - 1)];
         if (course) {
             updates.push_back(
                 FavoriteUpdate{slot, *course, CourseStamp(course->n, course->s, course->g)});
+            key += "|" + std::to_string(slot) + ":" + std::to_string(course->n) + "-" +
+                   std::to_string(course->s) + "-" + std::to_string(course->g) + ":" +
+                   updates.back().stamp;
         }
     }
-    return Framed(BuildFavoritesPackage(updates));
+    return Package(key, [&] { return BuildFavoritesPackage(updates); });
+}
+
+std::optional<ScriptReply> UpdateScript::Package(
+    const std::string& key, const std::function<std::optional<std::string>()>& build) const
+{
+    auto bytes = m_packages.Get(key, [&]() -> std::optional<std::string> {
+        std::optional<std::string> archive = build();
+        if (!archive) {
+            return std::nullopt;
+        }
+        return PackageReply(*archive);
+    });
+    if (!bytes) {
+        return std::nullopt;
+    }
+    return ScriptReply{std::move(bytes), true};
 }
 
 void UpdateScript::SetNewestToolVersion(std::string version)

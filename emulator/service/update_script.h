@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "catalogue.h"
+#include "package_cache.h"
 #include "sample_areas.h"
 #include "service_options.h"
 
@@ -20,7 +21,8 @@ using QueryParams = std::multimap<std::string, std::string>;
 inline constexpr const char* UNKNOWN_COURSE_STAMP = "0001010000";
 
 struct ScriptReply {
-    std::string bytes;
+    // Shared: a package is kept and sent to every request that asks for it.
+    std::shared_ptr<const std::string> bytes;
     // Packages and lists carry a length that their body must match; the fault modes that
     // miscount a body apply to these alone.
     bool lengthFramed = false;
@@ -58,6 +60,8 @@ private:
     std::optional<ScriptReply> CoursePackage(const QueryParams& query) const;
     std::optional<ScriptReply> FavoritesPackage(const QueryParams& query) const;
     LocalizedText Prefixed(LocalizedText text) const;
+    std::optional<ScriptReply> Package(
+        const std::string& key, const std::function<std::optional<std::string>()>& build) const;
 
     const std::size_t m_packageBytes;
     mutable std::mutex m_mutex;
@@ -67,6 +71,7 @@ private:
     const std::string m_namePrefix;
     std::vector<Area> m_areas;
     std::shared_ptr<const Catalogue> m_catalogue;
+    mutable PackageCache m_packages;
 };
 
 }  // namespace kiro::emu

@@ -73,7 +73,36 @@ CEmulatedTransport::CEmulatedTransport(std::filesystem::path folder,
 {
 }
 
+namespace {
+
+constexpr std::chrono::seconds SETTLED{2};
+
+}  // namespace
+
 std::vector<std::string> CEmulatedTransport::EnumeratePaths()
+{
+    // The poll lists every second; the folder's change time moves with every socket that
+    // comes or goes. Taken before the listing, so that a change during it lists again.
+    std::error_code error;
+    const auto changed = std::filesystem::last_write_time(m_folder, error);
+    if (!error) {
+        const std::lock_guard lock(m_mutex);
+        if (m_bListed && changed == m_listedChange) {
+            return m_listedPaths;
+        }
+    }
+    std::vector<std::string> paths = ListFolder();
+    // A file system keeps coarse times: a change just after a recent one may keep its time.
+    if (!error && std::filesystem::file_time_type::clock::now() - changed > SETTLED) {
+        const std::lock_guard lock(m_mutex);
+        m_listedPaths = paths;
+        m_listedChange = changed;
+        m_bListed = true;
+    }
+    return paths;
+}
+
+std::vector<std::string> CEmulatedTransport::ListFolder() const
 {
     std::vector<std::string> paths;
     std::error_code error;

@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <mutex>
 
 #include "device/hid_channel.h"
 #include "device/hid_transport.h"
@@ -22,8 +23,15 @@ public:
     std::unique_ptr<IHidConnection> Open(const std::string& path) override;
 
 private:
+    std::vector<std::string> ListFolder() const;
+
     std::filesystem::path m_folder;
     std::chrono::milliseconds m_timeout;
+    // The last listing, kept while the folder does not change.
+    std::mutex m_mutex;
+    bool m_bListed = false;
+    std::filesystem::file_time_type m_listedChange;
+    std::vector<std::string> m_listedPaths;
 };
 
 }  // namespace kiro

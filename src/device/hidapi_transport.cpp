@@ -2,11 +2,15 @@
 
 #include <fcntl.h>
 #include <hidapi/hidapi.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdint>
+#include <ctime>
 #include <utility>
 
+#include "device/hid_device_list.h"
 #include "device/probe_status.h"
 
 namespace kiro {
@@ -86,11 +90,39 @@ CHidapiTransport::CHidapiTransport(std::chrono::milliseconds reportTimeout)
     InitHidapiOnce();
 }
 
+namespace {
+
+constexpr std::int64_t SETTLED_NS = 2000000000;
+
+// When /dev last changed: a node that comes or goes changes it. Zero when unknown.
+std::int64_t DevFolderChange()
+{
+    struct stat folder {};
+    if (::stat("/dev", &folder) != 0) {
+        return 0;
+    }
+    return static_cast<std::int64_t>(folder.st_mtim.tv_sec) * 1000000000 + folder.st_mtim.tv_nsec;
+}
+
+}  // namespace
+
 std::vector<std::string> CHidapiTransport::EnumeratePaths()
 {
+    // The poll lists every second; hidapi walks sysfs for each listing, while the interfaces
+    // change only with /dev. Taken before the walk, so that a change during it lists again.
+    const std::int64_t change = DevFolderChange();
+    {
+        const std::lock_guard lock(m_mutex);
+        if (change != 0 && change == m_nListedChange) {
+            return m_listedPaths;
+        }
+    }
     std::vector<std::string> paths;
     std::map<std::string, CHidIds> listed;
-    hid_device_info* const first = hid_enumerate(0, 0);
+    // Only the device's ids: listing every HID interface of the machine reads all of their
+    // sysfs entries.
+    hid_device_info* const first =
+        hid_enumerate(CHidDeviceList::VENDOR_ID, CHidDeviceList::PRODUCT_ID);
     for (const hid_device_info* info = first; info != nullptr; info = info->next) {
         if (info->path != nullptr) {
             paths.emplace_back(info->path);
@@ -100,6 +132,12 @@ std::vector<std::string> CHidapiTransport::EnumeratePaths()
     hid_free_enumeration(first);
     const std::lock_guard lock(m_mutex);
     m_listedIds = std::move(listed);
+    m_listedPaths = paths;
+    // A file system keeps coarse times: a change just after a recent one may keep its time.
+    timespec now{};
+    clock_gettime(CLOCK_REALTIME, &now);
+    const std::int64_t nowNs = static_cast<std::int64_t>(now.tv_sec) * 1000000000 + now.tv_nsec;
+    m_nListedChange = nowNs - change > SETTLED_NS ? change : 0;
     return paths;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <chrono>
+#include <cstdint>
 #include <map>
 #include <mutex>
 
@@ -9,8 +10,9 @@
 
 namespace kiro {
 
-// Real devices through hidapi's hidraw backend. Listing needs no permission and gives each
-// interface's ids, which a probe of an interface that the user may not open reports.
+// Real devices through hidapi's hidraw backend. Listing needs no permission, gives only the
+// interfaces with the device's ids, and gives each interface's ids, which a probe of an
+// interface that the user may not open reports. A listing is kept until /dev changes.
 class CHidapiTransport final : public IHidTransport {
 public:
     explicit CHidapiTransport(
@@ -26,6 +28,8 @@ private:
     // The poll lists interfaces while a worker may be probing one.
     mutable std::mutex m_mutex;
     std::map<std::string, CHidIds> m_listedIds;
+    std::vector<std::string> m_listedPaths;
+    std::int64_t m_nListedChange = 0;  // /dev's change time at the last listing
 };
 
 }  // namespace kiro

@@ -347,9 +347,7 @@ private:
 }  // namespace
 
 CCurlHttpClient::CCurlHttpClient(CHttpTimeouts timeouts, IHttpObserver* observer)
-    : m_timeouts(timeouts),
-      m_pObserver(observer),
-      m_bGlobalReady(curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK)
+    : m_timeouts(timeouts), m_pObserver(observer)
 {
 }
 
@@ -358,6 +356,15 @@ CCurlHttpClient::~CCurlHttpClient()
     if (m_bGlobalReady) {
         curl_global_cleanup();
     }
+}
+
+bool CCurlHttpClient::GlobalReady()
+{
+    // On first use: initialising libcurl sets up its TLS library too, which a command that
+    // never goes on line should not pay for.
+    std::call_once(m_globalOnce,
+                   [this] { m_bGlobalReady = curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK; });
+    return m_bGlobalReady;
 }
 
 std::unique_ptr<IHttpReply> CCurlHttpClient::Open(const std::string& url)
@@ -374,7 +381,7 @@ std::unique_ptr<IHttpReply> CCurlHttpClient::OpenCancellable(const std::string& 
 std::unique_ptr<IHttpReply> CCurlHttpClient::OpenWatching(const std::string& url,
                                                           const CancelFlag* cancel)
 {
-    if (!m_bGlobalReady) {
+    if (!GlobalReady()) {
         return nullptr;
     }
     auto reply = std::make_unique<CCurlReply>();

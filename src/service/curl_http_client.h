@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <memory>
+#include <mutex>
 #include <string>
 
 #include "service/http_exchange.h"
@@ -39,10 +40,12 @@ public:
 
 private:
     std::unique_ptr<IHttpReply> OpenWatching(const std::string& url, const CancelFlag* cancel);
+    bool GlobalReady();
 
     CHttpTimeouts m_timeouts;
     IHttpObserver* m_pObserver;
-    bool m_bGlobalReady = false;
+    std::once_flag m_globalOnce;
+    bool m_bGlobalReady = false;  // set once, inside m_globalOnce
 };
 
 }  // namespace kiro

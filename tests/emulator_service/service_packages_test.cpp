@@ -65,6 +65,19 @@ TEST_F(CoursePackageTest, DataDependsOnTheAreaAndRepeatsForTheSameRequest)
     EXPECT_EQ(a02->back().data, a03.back().data);  // the same header
 }
 
+TEST_F(CoursePackageTest, ASpoiledReplyLeavesTheKeptPackageWhole)
+{
+    const std::string query = "md=4&mdl=STD&ga=A02&udate=161101";
+    const std::string first = Get(query);
+    for (const FaultMode fault :
+         {FaultMode::WrongMagic, FaultMode::BodyShortByOne, FaultMode::BodyLongByTwo}) {
+        service.SetFault(fault);
+        EXPECT_NE(Get(query), first);
+    }
+    service.SetFault(FaultMode::None);
+    EXPECT_EQ(Get(query), first);
+}
+
 TEST_F(CoursePackageTest, DeviceWithTheNewestDateGetsAnArchiveWithoutEntries)
 {
     for (const char* date : {"250401", "991231"}) {

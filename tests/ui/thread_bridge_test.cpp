@@ -7,6 +7,7 @@
 #include <QThread>
 #include <QTimer>
 #include <atomic>
+#include <functional>
 #include <thread>
 #include <vector>
 
@@ -24,7 +25,11 @@ namespace {
 // Keeps the worker messages it receives, and on which thread.
 class CMessageReceiver : public QObject {
 public:
-    explicit CMessageReceiver(std::vector<std::pair<int, int>>& received) : m_received(received) {}
+    explicit CMessageReceiver(std::vector<std::pair<int, int>>& received,
+                              std::function<void()> onMessage = {})
+        : m_received(received), m_onMessage(std::move(onMessage))
+    {
+    }
 
     bool event(QEvent* event) override
     {
@@ -32,6 +37,9 @@ public:
             const auto* message = static_cast<CWorkerMessageEvent*>(event);
             onUiThread = onUiThread && QThread::currentThread() == qApp->thread();
             m_received.emplace_back(message->Message(), message->WParam());
+            if (m_onMessage) {
+                m_onMessage();
+            }
             return true;
         }
         return QObject::event(event);
@@ -41,6 +49,7 @@ public:
 
 private:
     std::vector<std::pair<int, int>>& m_received;
+    std::function<void()> m_onMessage;
 };
 
 }  // namespace
@@ -49,31 +58,63 @@ class CThreadBridgeTest : public QObject {
     Q_OBJECT
 
 private slots:
-    void progressIsOnTheBarWhenTheWorkerGoesOn()
+    void progressDoesNotWaitForTheUiThread()
     {
         QProgressBar bar;
         bar.setRange(0, 1000);
-        std::atomic<int> applied{-1};
         std::atomic<bool> appliedOnUiThread{true};
-        connect(&bar, &QProgressBar::valueChanged, &bar, [&](int value) {
+        connect(&bar, &QProgressBar::valueChanged, &bar, [&](int) {
             appliedOnUiThread = appliedOnUiThread && QThread::currentThread() == qApp->thread();
-            applied = value;
         });
+        const int before = bar.value();
         CUiProgressSink sink(&bar);
-        std::vector<int> seen;
-        std::atomic<bool> done{false};
-        std::thread worker([&] {
-            for (const int position : {62, 500, 1000}) {
+        // The UI thread runs no events until the worker has ended: a sink that waited for it
+        // would never return.
+        std::thread([&] {
+            for (const int position : {62, 500, 999}) {
                 sink.SetProgress(position);
-                seen.push_back(applied.load());  // set by the UI thread before the call returned
             }
-            done = true;
-        });
-        QVERIFY(WaitFor([&] { return done.load(); }));
-        worker.join();
-        QCOMPARE(seen, (std::vector<int>{62, 500, 1000}));
+        }).join();
+        QCOMPARE(bar.value(), before);
+        QVERIFY(WaitFor([&] { return bar.value() == 999; }));
         QVERIFY(appliedOnUiThread);
-        QCOMPARE(bar.value(), 1000);
+    }
+
+    void fastPositionsAreCoalescedAndTheLastIsShownBeforeTheOutcome()
+    {
+        QProgressBar bar;
+        bar.setRange(0, 1000);
+        int applied = 0;
+        connect(&bar, &QProgressBar::valueChanged, &bar, [&](int) { ++applied; });
+        std::vector<std::pair<int, int>> received;
+        int barAtOutcome = -1;
+        CMessageReceiver receiver(received, [&] { barAtOutcome = bar.value(); });
+        CUiProgressSink sink(&bar);
+        CUiPostedMessageSink messages(&receiver);
+        std::thread worker([&] {
+            for (int position = 1; position <= 1000; ++position) {
+                sink.SetProgress(position);
+            }
+            messages.Post(WM_DOWNLOAD_DONE, 0);
+        });
+        QVERIFY(WaitFor([&] { return received.size() == 1; }));
+        worker.join();
+        QCOMPARE(barAtOutcome, 1000);
+        QVERIFY2(applied < 100, qPrintable(QString::number(applied)));
+    }
+
+    void theNewestPositionIsShownAfterAPause()
+    {
+        QProgressBar bar;
+        bar.setRange(0, 1000);
+        CUiProgressSink sink(&bar);
+        // The second position comes while the first has just been painted, and no third
+        // follows: the bar must not stay behind.
+        std::thread([&] {
+            sink.SetProgress(10);
+            sink.SetProgress(20);
+        }).join();
+        QVERIFY(WaitFor([&] { return bar.value() == 20; }));
     }
 
     void progressToABarThatIsGoneIsDropped()

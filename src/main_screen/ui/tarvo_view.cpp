@@ -244,9 +244,15 @@ void CTarvoView::ShowDisconnected()
 
 void CTarvoView::ShowConnectionPicture(bool connected)
 {
-    m_pUi->connectionPicture->setPixmap(
-        SvgPixmap(connected ? m_strConnectedBitmap : m_strDisconnectedBitmap, PICTURE_SIZE,
-                  devicePixelRatioF()));
+    // The poll asks every second; a label given a pixmap repaints even when it is the same.
+    const QString& resource = connected ? m_strConnectedBitmap : m_strDisconnectedBitmap;
+    const qreal ratio = devicePixelRatioF();
+    if (resource == m_strShownBitmap && ratio == m_dShownRatio) {
+        return;
+    }
+    m_strShownBitmap = resource;
+    m_dShownRatio = ratio;
+    m_pUi->connectionPicture->setPixmap(SvgPixmap(resource, PICTURE_SIZE, ratio));
     m_pUi->connectionPicture->setAccessibleName(connected ? m_strConnectedName
                                                           : m_strDisconnectedName);
 }
@@ -270,10 +276,15 @@ void CTarvoView::PaintDeviceVersion()
         colours.setColor(QPalette::Window, PINK);
         colours.setColor(QPalette::WindowText, Qt::black);
     }
-    m_pUi->deviceVersion->setPalette(colours);
     // What the colour shows is said too, for a golfer who does not see it.
     const QString said =
         outdated ? ToQString(OwnText(EOwnText::NOT_NEWEST_SYSTEM, App().Language())) : QString();
+    // The poll asks every second: the label is touched only when what it shows changes.
+    if (m_pUi->deviceVersion->testAttribute(Qt::WA_SetPalette) &&
+        m_pUi->deviceVersion->palette() == colours && m_pUi->deviceVersion->toolTip() == said) {
+        return;
+    }
+    m_pUi->deviceVersion->setPalette(colours);
     m_pUi->deviceVersion->setToolTip(said);
     m_pUi->deviceVersion->setAccessibleDescription(said);
 }

@@ -62,6 +62,8 @@ private:
     QString m_strDisconnectedBitmap;
     QString m_strConnectedName;
     QString m_strDisconnectedName;
+    QString m_strShownBitmap;  // what the picture shows now, at which pixel ratio
+    qreal m_dShownRatio = 0;
 };
 
 }  // namespace kiro::ui

@@ -8,7 +8,7 @@
 namespace kiro::ui {
 
 // Renders an SVG of the resource file at a logical size, sharp on a screen of the given
-// pixel ratio.
+// pixel ratio. Each resource is rendered once per size and ratio, and kept.
 QPixmap SvgPixmap(const QString& resource, QSize logicalSize, qreal devicePixelRatio);
 
 // A 16 x 16 icon of an SVG of the resource file, sharp on ordinary and high-density screens.

@@ -1,9 +1,12 @@
 #pragma once
 
+#include <QElapsedTimer>
 #include <QEvent>
 #include <QPointer>
 #include <QProgressBar>
+#include <atomic>
 #include <functional>
+#include <memory>
 
 #include "common/alert_sink.h"
 #include "common/posted_message_sink.h"
@@ -35,22 +38,54 @@ private:
 // On the UI thread itself it runs at once. Needs a running application object.
 void CallOnUiThread(const std::function<void()>& work);
 
-// Sets a progress bar from a worker and waits for the UI thread. A bar that is gone by then
-// is left alone.
-class CUiProgressSink final : public IProgressSink {
+// The UI thread's end of a progress sink: holds the newest position and sets the bar.
+// Made on the UI thread; a worker only stores into it and asks, through Qt alone, for an
+// Apply, so that nothing the worker wrote is read on the UI thread but atomics.
+class CUiProgressFeed final : public QObject {
+    Q_OBJECT
+
 public:
-    explicit CUiProgressSink(QProgressBar* bar) : m_pBar(bar) {}
-    void SetProgress(int position) override;
+    static constexpr int PAINT_INTERVAL_MS = 20;
+
+    explicit CUiProgressFeed(QProgressBar* bar);
+    // Any thread.
+    void Store(int position);
+    Q_INVOKABLE void Apply();
 
 private:
+    void ApplyLatest();
+
     QPointer<QProgressBar> m_pBar;
+    const int m_nMaximum;
+    std::atomic<int> m_nLatest{0};
+    std::atomic<bool> m_bQueued{false};
+    // The UI thread's alone.
+    QElapsedTimer m_sincePaint;
+    bool m_bPaintWaiting = false;
+};
+
+// Hands a worker's newest bar position to the UI thread without waiting. Positions that
+// come faster than the bar is painted are coalesced: the bar shows the newest one at most
+// every PAINT_INTERVAL_MS, and the bar's maximum at once, ahead of any message the worker
+// posts after it. A bar that is gone by then is left alone. Made on the UI thread.
+class CUiProgressSink final : public IProgressSink {
+public:
+    explicit CUiProgressSink(QProgressBar* bar);
+    ~CUiProgressSink() override;
+    CUiProgressSink(const CUiProgressSink&) = delete;
+    CUiProgressSink& operator=(const CUiProgressSink&) = delete;
+
+    void SetProgress(int position) override { m_pFeed->Store(position); }
+
+private:
+    CUiProgressFeed* const m_pFeed;  // goes once the positions queued before have been applied
 };
 
 // Shows a worker's fixed text in the application-title box over the frame and waits until
 // it is closed. A box already open is closed first, so the two are never seen together.
 class CUiAlertSink final : public IAlertSink {
 public:
-    explicit CUiAlertSink(CBoxQueue& boxes) : m_boxes(boxes) {}
+    explicit CUiAlertSink(CBoxQueue& boxes);
     void ShowAlert(const WideText& text) override;
 
 private:
@@ -61,7 +96,7 @@ private:
 // message comes up in the event loop never sees it.
 class CUiPostedMessageSink final : public IPostedMessageSink {
 public:
-    explicit CUiPostedMessageSink(QObject* form) : m_pForm(form) {}
+    explicit CUiPostedMessageSink(QObject* form);
     void Post(EPostedMessage message, int wParam) override;
 
 private:
