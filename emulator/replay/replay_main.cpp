@@ -3,7 +3,10 @@
 // service's URL, then the socket's path, once both accept connections. Ends with status 1
 // at the first report or request that is not the recorded one, and otherwise at SIGINT or
 // SIGTERM: 0 when the tool went through the whole recording, 1 when it stopped short.
+#include <pthread.h>
+
 #include <CLI/CLI.hpp>
+#include <csignal>
 #include <filesystem>
 #include <iostream>
 #include <thread>
@@ -22,6 +25,22 @@ std::filesystem::path SocketPath(const std::filesystem::path& folder, const std:
     const std::filesystem::path name = std::filesystem::path(recorded).filename();
     return folder / (name.extension() == ".sock" ? name : std::filesystem::path("replay.sock"));
 }
+
+// Ends the stop-signal watcher: SIGTERM to that thread alone ends its wait if no signal came.
+class CJoinedWatcher {
+public:
+    explicit CJoinedWatcher(std::thread& watcher) : m_watcher(watcher) {}
+    ~CJoinedWatcher()
+    {
+        pthread_kill(m_watcher.native_handle(), SIGTERM);
+        m_watcher.join();
+    }
+    CJoinedWatcher(const CJoinedWatcher&) = delete;
+    CJoinedWatcher& operator=(const CJoinedWatcher&) = delete;
+
+private:
+    std::thread& m_watcher;
+};
 
 }  // namespace
 
@@ -79,11 +98,14 @@ int main(int argc, char** argv)
     std::cout << service.BaseUrl() << "\n"
               << SocketPath(folder, script->path).string() << std::endl;
 
-    // The signal ends the wait as a failure would; the thread is left to the process's end.
-    std::thread([&stopSignals, &verdict] {
+    // The signal ends the wait as a failure would. The watcher is joined on every way out,
+    // woken by a stop signal of its own when none came, so that no late signal finds the
+    // verdict gone.
+    std::thread watcher([&stopSignals, &verdict] {
         stopSignals.WaitForStopSignal();
         verdict.Stop();
-    }).detach();
+    });
+    const CJoinedWatcher joined(watcher);
     if (const std::string failure = verdict.WaitForEnd(); !failure.empty()) {
         std::cerr << "kiro-replay: " << failure << "\n";
         return 1;

@@ -13,23 +13,19 @@ public:
     // Keeps the first failure only; later ones follow from it.
     void Fail(const std::string& message)
     {
-        {
-            const std::lock_guard lock(m_mutex);
-            if (!m_failure.empty()) {
-                return;
-            }
-            m_failure = message;
+        const std::lock_guard lock(m_mutex);
+        if (!m_failure.empty()) {
+            return;
         }
-        m_changed.notify_all();
+        m_failure = message;
+        NotifyLocked();
     }
     // Wakes WaitForEnd without a failure, as a stop signal does.
     void Stop()
     {
-        {
-            const std::lock_guard lock(m_mutex);
-            m_stopped = true;
-        }
-        m_changed.notify_all();
+        const std::lock_guard lock(m_mutex);
+        m_stopped = true;
+        NotifyLocked();
     }
     bool Failed() const
     {
@@ -45,6 +41,10 @@ public:
     }
 
 private:
+    // Notified under the lock: the waiter may end the process as soon as it wakes, and must
+    // not find the condition still in use by the thread that woke it.
+    void NotifyLocked() { m_changed.notify_all(); }
+
     mutable std::mutex m_mutex;
     std::condition_variable m_changed;
     std::string m_failure;

@@ -11,6 +11,7 @@
 #include <thread>
 #include <vector>
 
+#include "shell/ui/relay_to_ui.h"
 #include "shell/ui/worker_threads.h"
 #include "ui/support/desktop_fixture.h"
 #include "ui/support/recording_prompt_service.h"
@@ -190,15 +191,13 @@ private slots:
                     std::this_thread::yield();
                 }
                 sink.ShowAlert(u"Error: HID write");
-                QMetaObject::invokeMethod(
-                    qApp,
-                    [&] {
-                        boxes.WhenFree([&] {
-                            boxes.ShowMessage(&frame, QStringLiteral("Failed to write"),
-                                              QStringLiteral("Kiro"), EBoxIcon::Error);
-                        });
-                    },
-                    Qt::QueuedConnection);
+                // As the worker's outcome reaches its form: through the relay.
+                CUiRelay::Instance().Post([&] {
+                    boxes.WhenFree([&] {
+                        boxes.ShowMessage(&frame, QStringLiteral("Failed to write"),
+                                          QStringLiteral("Kiro"), EBoxIcon::Error);
+                    });
+                });
             });
             boxes.ShowMessage(nullptr, QStringLiteral("Operation aborted"), QStringLiteral("Kiro"),
                               EBoxIcon::Information);
