@@ -64,7 +64,8 @@ protected:
     std::string Package() const { return test::PackageBytes(m_package); }
 
     emu::ServiceEmulator m_service;
-    CCurlHttpClient m_http{CHttpTimeouts{std::chrono::milliseconds(2000), std::chrono::seconds(2)}};
+    // Generous: a loaded machine or a sanitizer may take seconds to build or send a package.
+    CCurlHttpClient m_http{CHttpTimeouts{std::chrono::seconds(30), std::chrono::seconds(30)}};
     test::TempDir m_folder;
     CPackageBuffer m_package{m_folder.Path()};
     CancelFlag m_cancel{0};

@@ -113,7 +113,8 @@ protected:
     CSettings m_settings = CSettings::Defaults();
     CEmulatedTransport m_transport{m_dir.Path(), std::chrono::milliseconds(1000)};
     CHidDeviceList m_devices{m_transport};
-    CCurlHttpClient m_http{CHttpTimeouts{std::chrono::milliseconds(2000), std::chrono::seconds(2)}};
+    // Generous: a loaded machine or a sanitizer may take seconds to build or send a package.
+    CCurlHttpClient m_http{CHttpTimeouts{std::chrono::seconds(30), std::chrono::seconds(30)}};
     test::RecordingAlertSink m_alerts;
     test::ManualClock m_clock;
     CancelFlag m_cancel{0};
