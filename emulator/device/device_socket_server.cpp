@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "device_session.h"
+#include "listening_socket.h"
 
 namespace kiro::emu {
 
@@ -167,20 +168,7 @@ DeviceSocketServer::DeviceSocketServer(EmulatedDevice& device, std::filesystem::
 
 int DeviceSocketServer::Listen()
 {
-    sockaddr_un address{};
-    address.sun_family = AF_UNIX;
-    const std::string path = m_path.string();
-    std::memcpy(address.sun_path, path.c_str(), path.size() + 1);
-    const int fd = ::socket(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
-    if (fd < 0 || ::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof(address)) != 0 ||
-        ::listen(fd, 16) != 0) {
-        m_error = path + ": " + std::strerror(errno);
-        if (fd >= 0) {
-            ::close(fd);
-        }
-        return -1;
-    }
-    return fd;
+    return ListenSeqpacket(m_path, m_error);
 }
 
 bool DeviceSocketServer::LeaveAndComeBack(std::chrono::milliseconds away)

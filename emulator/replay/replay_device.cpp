@@ -11,6 +11,8 @@
 #include <cerrno>
 #include <cstring>
 
+#include "listening_socket.h"
+
 namespace kiro::emu {
 
 namespace {
@@ -60,29 +62,13 @@ ReplayDevice::~ReplayDevice()
 
 bool ReplayDevice::Listen()
 {
-    sockaddr_un address{};
-    address.sun_family = AF_UNIX;
-    const std::string path = m_path.string();
-    if (path.empty() || path.size() >= sizeof(address.sun_path)) {
-        m_error = "socket path too long: " + path;
-        return false;
-    }
-    std::memcpy(address.sun_path, path.c_str(), path.size() + 1);
+    // A socket left by an earlier replay of the same recording goes; nothing else is removed.
     struct stat existing {};
-    if (::lstat(path.c_str(), &existing) == 0 && S_ISSOCK(existing.st_mode)) {
-        ::unlink(path.c_str());
+    if (::lstat(m_path.c_str(), &existing) == 0 && S_ISSOCK(existing.st_mode)) {
+        ::unlink(m_path.c_str());
     }
-    const int fd = ::socket(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
-    if (fd < 0 || ::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof(address)) != 0 ||
-        ::listen(fd, 16) != 0) {
-        m_error = path + ": " + std::strerror(errno);
-        if (fd >= 0) {
-            ::close(fd);
-        }
-        return false;
-    }
-    m_listenFd = fd;
-    return true;
+    m_listenFd = ListenSeqpacket(m_path, m_error);
+    return m_listenFd >= 0;
 }
 
 void ReplayDevice::Vanish()
