@@ -6,6 +6,8 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QTest>
+#include <functional>
+#include <optional>
 
 #include "main_screen/ui/tarvo_view.h"
 #include "shell/text_table.h"
@@ -20,14 +22,25 @@ namespace {
 
 // Qt's English for the save dialog, the replace question and the boxes' buttons.
 const QStringList ENGLISH = {
-    QStringLiteral("Save As"),    QStringLiteral("Look in:"),
-    QStringLiteral("File name:"), QStringLiteral("&Save"),
-    QStringLiteral("Save"),       QStringLiteral("Cancel"),
-    QStringLiteral("&Cancel"),    QStringLiteral("Files of type:"),
-    QStringLiteral("&OK"),        QStringLiteral("Back"),
-    QStringLiteral("Forward"),    QStringLiteral("Detail View"),
-    QStringLiteral("List View"),  QStringLiteral("Create New Folder"),
+    QStringLiteral("Save As"),
+    QStringLiteral("Look in:"),
+    QStringLiteral("File name:"),
+    QStringLiteral("&Save"),
+    QStringLiteral("Save"),
+    QStringLiteral("Cancel"),
+    QStringLiteral("&Cancel"),
+    QStringLiteral("Files of type:"),
+    QStringLiteral("&OK"),
+    QStringLiteral("Back"),
+    QStringLiteral("Forward"),
+    QStringLiteral("Detail View"),
+    QStringLiteral("List View"),
+    QStringLiteral("Create New Folder"),
+    QStringLiteral("Show Details..."),
+    QStringLiteral("Hide Details..."),
 };
+
+enum class EQtWindow { SaveDialog, Box, DetailedBox };
 
 // The English texts a window's buttons, labels and title show.
 QStringList EnglishIn(QWidget& window)
@@ -52,51 +65,72 @@ QStringList EnglishIn(QWidget& window)
     return english;
 }
 
+// Opens a modal window through open and returns the English it shows, a box's details
+// unfolded as well; the window is then closed. Nothing when no window came up.
+std::optional<QStringList> EnglishShownBy(const std::function<void()>& open)
+{
+    std::optional<QStringList> english;
+    WhenModal([&](QWidget& modal) {
+        if (english.has_value()) {
+            return true;
+        }
+        english = EnglishIn(modal);
+        if (auto* box = qobject_cast<QMessageBox*>(&modal)) {
+            for (QAbstractButton* button : box->buttons()) {
+                if (box->buttonRole(button) == QMessageBox::ActionRole) {
+                    button->click();  // the details, whose button then offers to hide them
+                    *english += EnglishIn(modal);
+                }
+            }
+        }
+        qobject_cast<QDialog*>(&modal)->reject();
+        return true;
+    });
+    open();
+    return english;
+}
+
 }  // namespace
 
 class CLanguageLookTest : public QObject {
     Q_OBJECT
 
 private slots:
+    void qtTextsInJapanese_data()
+    {
+        QTest::addColumn<int>("window");
+        QTest::newRow("save dialog") << int(EQtWindow::SaveDialog);
+        QTest::newRow("box") << int(EQtWindow::Box);
+        QTest::newRow("box with details") << int(EQtWindow::DetailedBox);
+    }
+
     void qtTextsInJapanese()
     {
+        QFETCH(int, window);
         CDesktopFixture fixture;
         QVERIFY(fixture.Start(LANGUAGE_JAPANESE));
         CQtPromptService prompts;
-
-        QStringList english;
-        bool seen = false;
-        WhenModal([&](QWidget& modal) {
-            auto* dialog = qobject_cast<QFileDialog*>(&modal);
-            if (dialog == nullptr) {
-                return false;
+        QWidget* const frame = fixture.App().Frame();
+        const std::optional<QStringList> english = EnglishShownBy([&] {
+            switch (static_cast<EQtWindow>(window)) {
+                case EQtWindow::SaveDialog:
+                    prompts.AskSaveFileName(frame,
+                                            {QStringLiteral("(*.kvt)"), QStringLiteral("kvt"),
+                                             QStringLiteral("kiro20190305"), true});
+                    break;
+                case EQtWindow::Box:
+                    prompts.ShowMessage(frame, QStringLiteral("テスト"), QStringLiteral("Kiro"),
+                                        EBoxIcon::Information);
+                    break;
+                case EQtWindow::DetailedBox:
+                    prompts.ShowDetailedMessage(frame, QStringLiteral("テスト"),
+                                                QStringLiteral("Error"), EBoxIcon::Error,
+                                                QStringLiteral("127.0.0.1:9"));
+                    break;
             }
-            seen = true;
-            english = EnglishIn(*dialog);
-            dialog->reject();
-            return true;
         });
-        prompts.AskSaveFileName(fixture.App().Frame(),
-                                {QStringLiteral("(*.kvt)"), QStringLiteral("kvt"),
-                                 QStringLiteral("kiro20190305"), true});
-        QVERIFY(seen);
-        QVERIFY2(english.isEmpty(), qPrintable(english.join(QStringLiteral(", "))));
-
-        seen = false;
-        WhenModal([&](QWidget& modal) {
-            auto* box = qobject_cast<QMessageBox*>(&modal);
-            if (box == nullptr) {
-                return false;
-            }
-            seen = true;
-            english = EnglishIn(*box);
-            box->accept();
-            return true;
-        });
-        prompts.ShowMessage(fixture.App().Frame(), QStringLiteral("テスト"), QStringLiteral("Kiro"),
-                            EBoxIcon::Information);
-        QVERIFY(seen);
-        QVERIFY2(english.isEmpty(), qPrintable(english.join(QStringLiteral(", "))));
+        QVERIFY(english.has_value());
+        QVERIFY2(english->isEmpty(), qPrintable(english->join(QStringLiteral(", "))));
     }
 
     void faceOfTheLanguage_data()

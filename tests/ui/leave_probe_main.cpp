@@ -22,15 +22,7 @@
 using namespace kiro;
 using namespace kiro::ui;
 
-namespace {
-
-template <typename Widget>
-Widget* Child(QWidget* form, const char* name)
-{
-    return form->findChild<Widget*>(QString::fromLatin1(name));
-}
-
-}  // namespace
+using kiro::ui::test::Child;
 
 int main(int argc, char* argv[])
 {
@@ -66,7 +58,7 @@ int main(int argc, char* argv[])
         if (!started) {
             const char* const button =
                 stage == QStringLiteral("log") ? "startLogButton" : "startCourseButton";
-            auto* start = Child<QAbstractButton>(app.m_pMainView, button);
+            auto* start = &Child<QAbstractButton>(app.m_pMainView, button);
             if (start->isEnabled()) {
                 started = true;
                 start->click();
@@ -76,14 +68,14 @@ int main(int argc, char* argv[])
         const char* const bar = stage == QStringLiteral("log")        ? "readBar"
                                 : stage == QStringLiteral("download") ? "downloadBar"
                                                                       : "writeBar";
-        if (Child<QProgressBar>(form, bar)->value() > 0 &&
+        if (Child<QProgressBar>(form, bar).value() > 0 &&
             (stage != QStringLiteral("download") ||
-             Child<QProgressBar>(form, "writeBar")->value() == 0)) {
+             Child<QProgressBar>(form, "writeBar").value() == 0)) {
             watch.stop();
             std::printf("leaving\n");
             std::fflush(stdout);
             if (viaExit) {
-                Child<QAbstractButton>(form, "exitButton")->click();
+                Child<QAbstractButton>(form, "exitButton").click();
             } else {
                 app.Frame()->close();
             }

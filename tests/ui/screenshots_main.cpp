@@ -1,10 +1,13 @@
 // Renders the forms on the offscreen platform, against the emulated device and service, into
 // PNG files: kiro-tool-screenshots FOLDER [--dark] [ja|en|ko|zh-hans|zh-hant]...
 // With --dark the forms are drawn under a dark palette, into files whose names end in -dark.
+// Besides the forms, a real box over the main form, its details unfolded (box-...png).
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDir>
 #include <QLabel>
+#include <QMessageBox>
+#include <QPainter>
 #include <QProgressBar>
 #include <QTest>
 #include <cstdio>
@@ -13,6 +16,10 @@
 #include "favorites/ui/favorite_view.h"
 #include "location_log/ui/marva_log_view.h"
 #include "main_screen/ui/tarvo_view.h"
+#include "shell/text_ids.h"
+#include "shell/ui/form_view.h"
+#include "shell/ui/qt_prompt_service.h"
+#include "shell/ui/service_failure.h"
 #include "ui/favorites/favorites_fixture.h"
 #include "ui/support/desktop_fixture.h"
 #include "ui/support/test_palettes.h"
@@ -20,8 +27,10 @@
 
 using namespace kiro::ui;
 using kiro::ui::test::CDesktopFixture;
+using kiro::ui::test::Child;
 using kiro::ui::test::SlowDevice;
 using kiro::ui::test::WaitFor;
+using kiro::ui::test::WhenModal;
 
 namespace {
 
@@ -37,9 +46,14 @@ public:
     bool Save(QWidget& widget, const QString& name) const
     {
         QTest::qWait(150);  // layouts settle on the texts just set
+        return SaveImage(widget.grab().toImage(), name);
+    }
+
+    bool SaveImage(const QImage& picture, const QString& name) const
+    {
         const QString file =
             m_folder + QLatin1Char('/') + name + QLatin1Char('-') + m_tag + QStringLiteral(".png");
-        const bool saved = widget.grab().save(file);
+        const bool saved = picture.save(file);
         std::fprintf(saved ? stdout : stderr, "%s %s\n", saved ? "wrote" : "could not write",
                      qPrintable(file));
         return saved;
@@ -50,10 +64,36 @@ private:
     QString m_tag;
 };
 
-template <typename Widget>
-Widget& Child(QWidget* form, const char* name)
+// A real box over the frame, its cause unfolded: the frame's picture with the box drawn where
+// it stands.
+bool BoxOverFrame(const CShots& shots, QWidget& frame, const QString& text, const QString& details)
 {
-    return *form->findChild<Widget*>(QString::fromLatin1(name));
+    bool taken = false;
+    bool saved = false;
+    WhenModal([&](QWidget& modal) {
+        auto* box = qobject_cast<QMessageBox*>(&modal);
+        if (box == nullptr || taken) {
+            return taken;
+        }
+        taken = true;  // the wait below runs the event loop, and with it this check again
+        for (QAbstractButton* button : box->buttons()) {
+            if (box->buttonRole(button) == QMessageBox::ActionRole) {
+                button->click();  // the details
+            }
+        }
+        QTest::qWait(150);
+        QImage picture = frame.grab().toImage();
+        {
+            QPainter painter(&picture);
+            painter.drawPixmap(box->geometry().topLeft() - frame.geometry().topLeft(), box->grab());
+        }
+        saved = shots.SaveImage(picture, QStringLiteral("box"));
+        box->accept();
+        return true;
+    });
+    CQtPromptService().ShowDetailedMessage(&frame, text, QString::fromLatin1(CAPTION_ERROR),
+                                           EBoxIcon::Error, details);
+    return saved;
 }
 
 bool MainForms(const CShots& shots, int language)
@@ -68,6 +108,8 @@ bool MainForms(const CShots& shots, int language)
     fixture.Attach();  // system data 2.05 against the newest 2.10: 1015 on pink
     ok = ok && WaitFor([&] { return start.isEnabled(); });
     ok = ok && shots.Save(*app.Frame(), QStringLiteral("main-connected"));
+    ok = ok && BoxOverFrame(shots, *app.Frame(), app.Text(kiro::TEXT_SERVER_ERROR),
+                            ServiceFailureDetails(app.Links().cause, language));
 
     fixture.Device().SetFaults(SlowDevice());
     start.click();

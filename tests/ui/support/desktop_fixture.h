@@ -42,6 +42,13 @@ bool WaitFor(const std::function<bool()>& done, int timeoutMs = 10'000);
 // to the frame.
 void SettleLayouts();
 
+// A widget of a form by its object name; the forms the tests drive always have it.
+template <typename Widget>
+Widget& Child(QWidget* form, const char* name)
+{
+    return *form->findChild<Widget*>(QString::fromLatin1(name));
+}
+
 // Runs answer on each modal window that comes up, until it returns true.
 void WhenModal(std::function<bool(QWidget&)> answer);
 

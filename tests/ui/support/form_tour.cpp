@@ -12,12 +12,6 @@ namespace kiro::ui::test {
 
 namespace {
 
-template <typename Widget>
-Widget& Child(QWidget* form, const char* name)
-{
-    return *form->findChild<Widget*>(QString::fromLatin1(name));
-}
-
 // A window is looked at once its layouts have taken the texts just set.
 void Visit(const FormVisitor& visit, QWidget& window, const char* stop)
 {
