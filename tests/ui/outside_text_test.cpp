@@ -223,6 +223,11 @@ private slots:
             });
         QVERIFY2(toured, qPrintable(fixture.Prompts().Summary().join(QLatin1Char('\n'))));
         QVERIFY2(texts->Faults().isEmpty(), qPrintable(texts->Faults().join(QLatin1Char('\n'))));
+        // The boxes on the way, and the causes under them.
+        for (const CPrompt& box : fixture.Prompts().Prompts()) {
+            QVERIFY2(!HasBidiControl(box.text) && !HasBidiControl(box.details),
+                     qPrintable(box.caption + QLatin1Char('|') + box.text));
+        }
         // Areas, slots and every level's entries carried the service's part.
         QVERIFY(texts->HostileShown() > 10);
         char events[4096];

@@ -1,16 +1,20 @@
 // Every form and dialog under the style's palette, a dark one and a high-contrast one: each
 // text stands out from what is behind it, and so does the update mark of a selected row.
+#include <QAbstractButton>
 #include <QApplication>
+#include <QMessageBox>
 #include <QTest>
 #include <QTreeWidget>
 
 #include "shell/text_table.h"
+#include "shell/ui/qt_prompt_service.h"
 #include "ui/support/contrast.h"
 #include "ui/support/form_tour.h"
 #include "ui/support/shown_widgets.h"
 #include "ui/support/test_palettes.h"
 
 using namespace kiro;
+using namespace kiro::ui;
 using namespace kiro::ui::test;
 
 namespace {
@@ -70,6 +74,42 @@ private slots:
             faults += UnreadableTexts(window, stop);
         }));
         QVERIFY(stops >= 8);
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
+    }
+
+    // A real box, as the queue shows it over the frame, with its cause unfolded.
+    void boxTextStandsOut_data() { AddPaletteRows(); }
+
+    void boxTextStandsOut()
+    {
+        QFETCH(int, palette);
+        UsePalette(palette);
+        CDesktopFixture fixture;
+        QVERIFY(fixture.Start(LANGUAGE_ENGLISH));
+        QStringList faults;
+        bool seen = false;
+        WhenModal([&](QWidget& modal) {
+            auto* box = qobject_cast<QMessageBox*>(&modal);
+            if (box == nullptr || seen) {
+                return seen;
+            }
+            seen = true;
+            for (QAbstractButton* button : box->buttons()) {
+                if (box->buttonRole(button) == QMessageBox::ActionRole) {
+                    button->click();
+                }
+            }
+            QTest::qWait(50);
+            faults = UnreadableTexts(*box, QStringLiteral("box"));
+            box->accept();
+            return true;
+        });
+        CQtPromptService prompts;
+        prompts.ShowDetailedMessage(fixture.App().Frame(),
+                                    QStringLiteral("Server connection error"),
+                                    QStringLiteral("Error"), EBoxIcon::Error,
+                                    QStringLiteral("update host 127.0.0.1:9: refused"));
+        QVERIFY(seen);
         QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
     }
 
