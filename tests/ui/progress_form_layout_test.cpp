@@ -14,6 +14,7 @@
 
 using namespace kiro::ui;
 using kiro::ui::test::CDesktopFixture;
+using kiro::ui::test::Child;
 using kiro::ui::test::WaitFor;
 
 namespace {
@@ -21,16 +22,6 @@ namespace {
 // How far the blank bands above and below the notice and bars may differ: the margins and
 // the spacing before the buttons are not quite equal.
 constexpr int BAND_TOLERANCE = 24;
-
-template <typename Widget>
-Widget& Get(QWidget* form, const char* name)
-{
-    Widget* widget = form->findChild<Widget*>(QString::fromLatin1(name));
-    if (widget == nullptr) {
-        qFatal("no widget %s", name);
-    }
-    return *widget;
-}
 
 QRect InForm(QWidget* form, const QWidget& widget)
 {
@@ -50,12 +41,12 @@ void VerifyLayout(CTarvoApp& app, QWidget* form, const char* lastBar, QSize fram
     QCOMPARE(app.Frame()->size(), frameSize);
     QCOMPARE(form->geometry(), app.Frame()->rect());
 
-    const QRect banner = InForm(form, Get<QLabel>(form, "banner"));
-    auto& noticeLabel = Get<QLabel>(form, "notice");
+    const QRect banner = InForm(form, Child<QLabel>(form, "banner"));
+    auto& noticeLabel = Child<QLabel>(form, "notice");
     const QRect notice = InForm(form, noticeLabel);
-    const QRect bar = InForm(form, Get<QProgressBar>(form, lastBar));
-    const QRect cancel = InForm(form, Get<QAbstractButton>(form, "cancelButton"));
-    const QRect exit = InForm(form, Get<QAbstractButton>(form, "exitButton"));
+    const QRect bar = InForm(form, Child<QProgressBar>(form, lastBar));
+    const QRect cancel = InForm(form, Child<QAbstractButton>(form, "cancelButton"));
+    const QRect exit = InForm(form, Child<QAbstractButton>(form, "exitButton"));
 
     QVERIFY2(noticeLabel.height() >= noticeLabel.heightForWidth(noticeLabel.width()),
              "the notice is cut off");
@@ -100,20 +91,20 @@ private slots:
         kiro::ui::test::SettleLayouts();
         const QSize frameSize = app.Frame()->size();
 
-        Get<QAbstractButton>(app.m_pMainView, "startLogButton").click();
+        Child<QAbstractButton>(app.m_pMainView, "startLogButton").click();
         QCOMPARE(app.Frame()->GetActiveView(), app.m_pLogView);
         VerifyLayout(app, app.m_pLogView, "readBar", frameSize);
         if (QTest::currentTestFailed()) {
             return;
         }
-        Get<QAbstractButton>(app.m_pLogView, "cancelButton").click();
+        Child<QAbstractButton>(app.m_pLogView, "cancelButton").click();
         // Cancelled, or read whole and the save dialog declined: either way back to main.
         QVERIFY(WaitFor([&] { return app.m_pMainView->isVisible(); }));
 
-        Get<QAbstractButton>(app.m_pMainView, "startCourseButton").click();
+        Child<QAbstractButton>(app.m_pMainView, "startCourseButton").click();
         QCOMPARE(app.Frame()->GetActiveView(), app.m_pUpdateView);
         VerifyLayout(app, app.m_pUpdateView, "writeBar", frameSize);
-        Get<QAbstractButton>(app.m_pUpdateView, "cancelButton").click();
+        Child<QAbstractButton>(app.m_pUpdateView, "cancelButton").click();
         // A cancelled download returns to main, a cancelled write ends the program.
         QVERIFY(WaitFor([&] { return app.m_pMainView->isVisible() || fixture.FrameClosed(); }));
     }

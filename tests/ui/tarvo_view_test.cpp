@@ -36,11 +36,7 @@ private:
     template <typename Widget>
     static Widget& Get(CDesktopFixture& fixture, const char* name)
     {
-        Widget* widget = fixture.Find<Widget>(fixture.App().m_pMainView, name);
-        if (widget == nullptr) {
-            qFatal("no widget %s", name);
-        }
-        return *widget;
+        return ui::test::Child<Widget>(fixture.App().m_pMainView, name);
     }
 
     static QString Label(CDesktopFixture& fixture, const char* name)

@@ -27,6 +27,7 @@
 using namespace kiro;
 using namespace kiro::ui;
 using kiro::ui::test::CDesktopFixture;
+using kiro::ui::test::Child;
 using kiro::ui::test::SlowDevice;
 using kiro::ui::test::WaitFor;
 
@@ -46,16 +47,6 @@ class CUpdateViewTest : public QObject {
     Q_OBJECT
 
 private:
-    template <typename Widget>
-    static Widget& Get(QWidget* form, const char* name)
-    {
-        Widget* widget = form->findChild<Widget*>(QString::fromLatin1(name));
-        if (widget == nullptr) {
-            qFatal("no widget %s", name);
-        }
-        return *widget;
-    }
-
     // Start-up in English with one device, then the main form's Start of the given group.
     static bool StartUpdate(CDesktopFixture& fixture, const char* button)
     {
@@ -63,7 +54,7 @@ private:
             return false;
         }
         fixture.Prompts().Clear();
-        Get<QAbstractButton>(fixture.App().m_pMainView, button).click();
+        Child<QAbstractButton>(fixture.App().m_pMainView, button).click();
         return fixture.App().Frame()->GetActiveView() == fixture.App().m_pUpdateView;
     }
 
@@ -77,7 +68,7 @@ private slots:
         QCOMPARE(CourseDate(device), std::string("170401"));
         QVERIFY(StartUpdate(fixture, "startCourseButton"));
         QCOMPARE(
-            Get<QLabel>(Update(fixture), "notice").text(),
+            Child<QLabel>(Update(fixture), "notice").text(),
             QStringLiteral("Downloading data.\n\nDo not remove the device or shut down the PC."));
         QVERIFY(WaitFor([&] { return fixture.App().m_pMainView->isVisible(); }, LONG_WAIT_MS));
         QCOMPARE(fixture.Prompts().Summary(), QStringList{QStringLiteral("Info|Complete")});
@@ -85,9 +76,9 @@ private slots:
         QCOMPARE(CourseDate(device), fixture.Service().NewestCourseDate());
         const std::string area = fixture.Service().Areas().front().code;
         QCOMPARE(fixture.Requests("md=4&mdl=STD&ga=" + area + "&udate=170401"), 1);
-        QCOMPARE(Get<QProgressBar>(Update(fixture), "downloadBar").value(), 1000);
+        QCOMPARE(Child<QProgressBar>(Update(fixture), "downloadBar").value(), 1000);
         QCOMPARE(
-            Get<QLabel>(Update(fixture), "notice").text(),
+            Child<QLabel>(Update(fixture), "notice").text(),
             QStringLiteral("Overwriting data.\n\nDo not remove the device or shut down the PC."));
         QVERIFY(!fixture.FrameClosed());
         QCOMPARE(device.UpdateEndCount(), 0);
@@ -139,7 +130,7 @@ private slots:
                        ->isEnabled();
         }));
         fixture.Prompts().Clear();
-        Get<QAbstractButton>(fixture.App().m_pMainView, "startCourseButton").click();
+        Child<QAbstractButton>(fixture.App().m_pMainView, "startCourseButton").click();
         QCOMPARE(fixture.App().Frame()->GetActiveView(), fixture.App().m_pUpdateView);
         QVERIFY(WaitFor([&] { return fixture.App().m_pMainView->isVisible(); }, LONG_WAIT_MS));
         QCOMPARE(fixture.Requests("&udate=170401"), 1);
@@ -156,7 +147,7 @@ private slots:
         QVERIFY(fixture.StartConnected());
         fixture.App().Doc().m_arrAreaList.clear();
         fixture.Prompts().Clear();
-        Get<QAbstractButton>(fixture.App().m_pMainView, "startCourseButton").click();
+        Child<QAbstractButton>(fixture.App().m_pMainView, "startCourseButton").click();
         QVERIFY(WaitFor([&] { return fixture.App().m_pMainView->isVisible(); }));
         QCOMPARE(fixture.Prompts().Summary(),
                  QStringList{QStringLiteral("Kiro|Failed to download.")});
@@ -191,13 +182,13 @@ private slots:
         gadget.identityMark = false;
         emu::EmulatedDevice& device = fixture.Attach(gadget);
         QVERIFY(fixture.StartConnected(language));
-        QCOMPARE(Get<QLabel>(fixture.App().m_pMainView, "deviceVersion").text(),
+        QCOMPARE(Child<QLabel>(fixture.App().m_pMainView, "deviceVersion").text(),
                  ToQString(fixture.App().Doc().m_strDeviceVersion));
         QVERIFY(!fixture.App().Doc().m_strDeviceVersion.empty());
         device.ResetCounters();
         fixture.Prompts().Clear();
 
-        Get<QAbstractButton>(fixture.App().m_pMainView, button.toLatin1().constData()).click();
+        Child<QAbstractButton>(fixture.App().m_pMainView, button.toLatin1().constData()).click();
         QVERIFY(WaitFor([&] { return fixture.App().m_pMainView->isVisible(); }));
         const QString text = ToQString(OwnText(EOwnText::NOT_A_KIRO, language));
         QVERIFY(!text.isEmpty());
@@ -209,7 +200,7 @@ private slots:
         QCOMPARE(device.UpdateEndCount(), 0);
         QCOMPARE(CourseDate(device), std::string("170401"));
         QVERIFY(!fixture.FrameClosed());
-        QVERIFY(Get<QAbstractButton>(fixture.App().m_pMainView, "startCourseButton").isEnabled());
+        QVERIFY(Child<QAbstractButton>(fixture.App().m_pMainView, "startCourseButton").isEnabled());
     }
 
     void systemUpdateEndsWithTheUpdateEndCommand()
@@ -240,8 +231,8 @@ private slots:
         device.SetAwayAfterUpdateEnd(std::chrono::milliseconds(awayMs));
         QVERIFY(StartUpdate(fixture, "startSystemButton"));
         QWidget* main = fixture.App().m_pMainView;
-        auto& version = Get<QLabel>(main, "deviceVersion");
-        auto& picture = Get<QLabel>(main, "connectionPicture");
+        auto& version = Child<QLabel>(main, "deviceVersion");
+        auto& picture = Child<QLabel>(main, "connectionPicture");
         QVERIFY(WaitFor([&] { return main->isVisible(); }, LONG_WAIT_MS));
         bool sawItAway = false;
         QVERIFY(WaitFor([&] {
@@ -251,7 +242,7 @@ private slots:
         QCOMPARE(sawItAway, awayMs > 0);
         QCOMPARE(version.accessibleDescription(), QString());  // the newest: not pink any more
         QCOMPARE(fixture.Prompts().Summary(), QStringList{QStringLiteral("Info|Complete")});
-        QVERIFY(Get<QAbstractButton>(main, "startSystemButton").isEnabled());
+        QVERIFY(Child<QAbstractButton>(main, "startSystemButton").isEnabled());
         QVERIFY(!fixture.FrameClosed());
     }
 
@@ -262,13 +253,13 @@ private slots:
         CDesktopFixture fixture(options);
         emu::EmulatedDevice& device = fixture.Attach();
         QVERIFY(fixture.StartConnected());
-        auto& start = Get<QAbstractButton>(fixture.App().m_pMainView, "startCourseButton");
+        auto& start = Child<QAbstractButton>(fixture.App().m_pMainView, "startCourseButton");
         fixture.Service().SetFault(emu::FaultMode::SlowBody);
         device.ResetCounters();
         start.click();
-        auto& bar = Get<QProgressBar>(Update(fixture), "downloadBar");
+        auto& bar = Child<QProgressBar>(Update(fixture), "downloadBar");
         QVERIFY(WaitFor([&] { return bar.value() > 0; }));
-        Get<QAbstractButton>(Update(fixture), "cancelButton").click();
+        Child<QAbstractButton>(Update(fixture), "cancelButton").click();
         QVERIFY(WaitFor([&] { return fixture.App().m_pMainView->isVisible(); }));
         QCOMPARE(fixture.Prompts().Summary(),
                  QStringList{QStringLiteral("Kiro|Operation aborted")});
@@ -287,9 +278,9 @@ private slots:
         fixture.Attach().SetFaults(SlowDevice());
         QVERIFY(StartUpdate(fixture, "startCourseButton"));
         fixture.Prompts().HoldEachBox(300);
-        auto& bar = Get<QProgressBar>(Update(fixture), "writeBar");
+        auto& bar = Child<QProgressBar>(Update(fixture), "writeBar");
         QVERIFY(WaitFor([&] { return bar.value() > 0; }, LONG_WAIT_MS));
-        Get<QAbstractButton>(Update(fixture), "cancelButton").click();
+        Child<QAbstractButton>(Update(fixture), "cancelButton").click();
         QVERIFY(WaitFor([&] { return fixture.FrameClosed(); }, LONG_WAIT_MS));
         QCOMPARE(fixture.Prompts().Summary(),
                  (QStringList{QStringLiteral("Kiro|Operation aborted"),
@@ -309,13 +300,13 @@ private slots:
         CDesktopFixture fixture;
         fixture.Attach().SetFaults(SlowDevice());
         QVERIFY(StartUpdate(fixture, "startCourseButton"));
-        auto& bar = Get<QProgressBar>(Update(fixture), "writeBar");
+        auto& bar = Child<QProgressBar>(Update(fixture), "writeBar");
         QVERIFY(WaitFor([&] { return bar.value() > 0; }, LONG_WAIT_MS));
-        Get<QAbstractButton>(Update(fixture), "exitButton").click();
+        Child<QAbstractButton>(Update(fixture), "exitButton").click();
         QVERIFY(WaitFor([&] { return fixture.FrameClosed(); }));
         QCOMPARE(fixture.Prompts().Summary(), QStringList{});
         // The write still runs; a cancel lets it end before the fixture goes.
-        Get<QAbstractButton>(Update(fixture), "cancelButton").click();
+        Child<QAbstractButton>(Update(fixture), "cancelButton").click();
     }
 
     // Entries that give no block: the Cancel button must still end the write at once, not
@@ -329,13 +320,13 @@ private slots:
         fixture.Service().SetRawReply(
             3, kiro::test::PackageReply(static_cast<std::uint32_t>(package->size()), *package));
         QVERIFY(StartUpdate(fixture, "startSystemButton"));
-        auto& notice = Get<QLabel>(Update(fixture), "notice");
+        auto& notice = Child<QLabel>(Update(fixture), "notice");
         QVERIFY(
             WaitFor([&] { return notice.text().startsWith("Overwriting data."); }, LONG_WAIT_MS));
         QTest::qWait(300);  // well into the entries
         QElapsedTimer took;
         took.start();
-        Get<QAbstractButton>(Update(fixture), "cancelButton").click();
+        Child<QAbstractButton>(Update(fixture), "cancelButton").click();
         QVERIFY(WaitFor([&] { return fixture.FrameClosed(); }, LONG_WAIT_MS));
         // Generous for a loaded machine; the fault it guards against takes minutes.
         QVERIFY2(took.elapsed() < 5000, QByteArray::number(took.elapsed()).constData());
@@ -352,7 +343,7 @@ private slots:
         CDesktopFixture fixture;
         fixture.Attach();
         QVERIFY(fixture.StartConnected());
-        auto& start = Get<QAbstractButton>(fixture.App().m_pMainView, "startSystemButton");
+        auto& start = Child<QAbstractButton>(fixture.App().m_pMainView, "startSystemButton");
         fixture.Service().SetFault(emu::FaultMode::HtmlErrorPage);
         start.click();
         QVERIFY(WaitFor([&] { return fixture.FrameClosed(); }));
@@ -382,7 +373,7 @@ private slots:
         QVERIFY(fixture.Start(language));
         CWorkerMessageEvent message(WM_REMAINING_TIME, minutes);
         QCoreApplication::sendEvent(Update(fixture), &message);
-        QCOMPARE(Get<QLabel>(Update(fixture), "remainingTime").text(), shown);
+        QCOMPARE(Child<QLabel>(Update(fixture), "remainingTime").text(), shown);
     }
 
     void aSecondShowResetsTheBarsAndTheEstimate()
@@ -393,14 +384,14 @@ private slots:
         fixture.App().SwitchView(VIEW_UPDATE);
         CWorkerMessageEvent minutes(WM_REMAINING_TIME, 4);
         QCoreApplication::sendEvent(Update(fixture), &minutes);
-        Get<QProgressBar>(Update(fixture), "downloadBar").setValue(1000);
-        Get<QProgressBar>(Update(fixture), "writeBar").setValue(500);
+        Child<QProgressBar>(Update(fixture), "downloadBar").setValue(1000);
+        Child<QProgressBar>(Update(fixture), "writeBar").setValue(500);
         fixture.App().SwitchView(VIEW_MAIN);
         fixture.App().SwitchView(VIEW_UPDATE);
-        QCOMPARE(Get<QProgressBar>(Update(fixture), "downloadBar").value(), 0);
-        QCOMPARE(Get<QProgressBar>(Update(fixture), "writeBar").value(), 0);
-        QVERIFY(Get<QLabel>(Update(fixture), "notice").text().startsWith("Downloading data."));
-        QCOMPARE(Get<QLabel>(Update(fixture), "remainingTime").text(), QString());
+        QCOMPARE(Child<QProgressBar>(Update(fixture), "downloadBar").value(), 0);
+        QCOMPARE(Child<QProgressBar>(Update(fixture), "writeBar").value(), 0);
+        QVERIFY(Child<QLabel>(Update(fixture), "notice").text().startsWith("Downloading data."));
+        QCOMPARE(Child<QLabel>(Update(fixture), "remainingTime").text(), QString());
         QCOMPARE(fixture.Requests("md=4"), 0);
         QVERIFY(!fixture.App().Workers().AnyRunning());
     }
@@ -412,15 +403,15 @@ private slots:
         CDesktopFixture fixture(options);
         fixture.Attach();
         QVERIFY(fixture.StartConnected());
-        auto& start = Get<QAbstractButton>(fixture.App().m_pMainView, "startCourseButton");
+        auto& start = Child<QAbstractButton>(fixture.App().m_pMainView, "startCourseButton");
         fixture.Service().SetFault(emu::FaultMode::SlowBody);
         fixture.Prompts().Clear();
         start.click();
-        Get<QAbstractButton>(Update(fixture), "exitButton").click();
+        Child<QAbstractButton>(Update(fixture), "exitButton").click();
         QVERIFY(WaitFor([&] { return fixture.FrameClosed(); }));
         QCOMPARE(fixture.Prompts().Summary(), QStringList{});
         // The download still runs; a cancel lets it end before the fixture goes.
-        Get<QAbstractButton>(Update(fixture), "cancelButton").click();
+        Child<QAbstractButton>(Update(fixture), "cancelButton").click();
     }
 };
 

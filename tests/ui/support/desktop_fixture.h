@@ -42,11 +42,15 @@ bool WaitFor(const std::function<bool()>& done, int timeoutMs = 10'000);
 // to the frame.
 void SettleLayouts();
 
-// A widget of a form by its object name; the forms the tests drive always have it.
+// A widget of a form by its object name; a form without it is a broken test, which stops.
 template <typename Widget>
 Widget& Child(QWidget* form, const char* name)
 {
-    return *form->findChild<Widget*>(QString::fromLatin1(name));
+    Widget* widget = form->findChild<Widget*>(QString::fromLatin1(name));
+    if (widget == nullptr) {
+        qFatal("no widget %s", name);
+    }
+    return *widget;
 }
 
 // Runs answer on each modal window that comes up, until it returns true.
