@@ -160,6 +160,29 @@ private slots:
         QCOMPARE(QApplication::font(), system);
     }
 
+    // Before the choice each language's line of the language dialog is drawn in its own face,
+    // whatever the desktop's language.
+    void languageDialogLinesInTheirFaces()
+    {
+        const QStringList faces = {
+            QStringLiteral("Noto Sans CJK JP"), QString(), QStringLiteral("Noto Sans CJK KR"),
+            QStringLiteral("Noto Sans CJK SC"), QStringLiteral("Noto Sans CJK TC")};
+        QStringList drawn;
+        CDesktopFixture fixture;
+        QVERIFY(fixture.Start(LANGUAGE_ENGLISH, [&](QDialog& dialog) {
+            for (int line = 0; line < int(faces.size()); ++line) {
+                auto* label = dialog.findChild<QLabel*>(QStringLiteral("prompt%1").arg(line));
+                drawn << (label != nullptr ? label->fontInfo().family() : QStringLiteral("none"));
+            }
+        }));
+        QCOMPARE(drawn.size(), faces.size());
+        for (int line = 0; line < int(faces.size()); ++line) {
+            if (!faces[line].isEmpty()) {
+                QCOMPARE(drawn[line], faces[line]);
+            }
+        }
+    }
+
     void englishKeepsTheSystemLook()
     {
         const QFont system = QApplication::font();

@@ -124,7 +124,10 @@ private slots:
             for (int i = 0; i < list->count(); ++i) {
                 names.append(list->itemText(i));
             }
-            prompt = dialog.findChild<QLabel*>(QStringLiteral("prompt"))->text();
+            for (int line = 0; line < 5; ++line) {
+                prompt += dialog.findChild<QLabel*>(QStringLiteral("prompt%1").arg(line))->text() +
+                          QStringLiteral("\n\n");
+            }
             QCOMPARE(dialog.windowTitle(), QStringLiteral("Select Language"));
             QVERIFY(!(dialog.windowFlags() & Qt::WindowCloseButtonHint));
         }));

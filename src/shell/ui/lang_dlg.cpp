@@ -1,6 +1,10 @@
 #include "shell/ui/lang_dlg.h"
 
+#include <QBoxLayout>
+#include <QLabel>
+
 #include "shell/text_table.h"
+#include "shell/ui/language_look.h"
 #include "shell/ui/qt_text.h"
 #include "ui_lang_dlg.h"
 
@@ -20,8 +24,7 @@ CLangDlg::~CLangDlg() = default;
 void CLangDlg::OnInitDialog()
 {
     m_strPrompt = ToQString(LanguagePrompt());
-    m_pUi->prompt->setText(m_strPrompt);
-    m_pUi->prompt->setAccessibleName(m_strPrompt);
+    ShowPrompt();
     m_pUi->languageList->clear();
     for (int language = 0; language < CTextTable::LANGUAGE_COUNT; ++language) {
         m_pUi->languageList->addItem(ToQString(LanguageName(language)));
@@ -30,6 +33,26 @@ void CLangDlg::OnInitDialog()
     m_pUi->languageList->setCurrentIndex(0);
     connect(m_pUi->languageList, &QComboBox::currentIndexChanged, this, &CLangDlg::OnSelChange);
     m_pUi->languageList->setFocus();
+}
+
+void CLangDlg::ShowPrompt()
+{
+    // A label for each language's line, in that language's face: before the choice the
+    // desktop's face would draw the Chinese lines in Japanese glyph forms.
+    const QStringList lines = m_strPrompt.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    auto* layout = qobject_cast<QBoxLayout*>(this->layout());
+    for (int language = 0; language < int(lines.size()); ++language) {
+        auto* line = new QLabel(lines[language], this);
+        line->setObjectName(QStringLiteral("prompt%1").arg(language));
+        line->setTextFormat(Qt::PlainText);
+        line->setAlignment(Qt::AlignCenter);
+        if (language != LANGUAGE_ENGLISH) {
+            QFont font = line->font();
+            font.setFamilies(LanguageFaces(language) + QStringList{font.family()});
+            line->setFont(font);
+        }
+        layout->insertWidget(language, line);
+    }
 }
 
 void CLangDlg::OnSelChange(int index)

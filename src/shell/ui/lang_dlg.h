@@ -24,6 +24,7 @@ public:
 
 private:
     void OnInitDialog();
+    void ShowPrompt();
     void OnSelChange(int index);
 
     std::unique_ptr<Ui::CLangDlg> m_pUi;
