@@ -78,21 +78,53 @@ QStringList LooseFrame(QWidget& window, const QString& stop)
     return faults;
 }
 
+// The frame's size each time it comes on the screen.
+class CFrameShows final : public QObject {
+public:
+    CFrameShows() { qApp->installEventFilter(this); }
+    ~CFrameShows() override { qApp->removeEventFilter(this); }
+    CFrameShows(const CFrameShows&) = delete;
+    CFrameShows& operator=(const CFrameShows&) = delete;
+
+    const std::vector<QSize>& Sizes() const { return m_sizes; }
+    int Requests() const { return m_requests; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (qobject_cast<CMainFrame*>(watched) == nullptr) {
+            return false;
+        }
+        if (event->type() == QEvent::Show) {
+            m_sizes.push_back(static_cast<QWidget*>(watched)->size());
+        } else if (event->type() == QEvent::LayoutRequest) {
+            ++m_requests;
+        }
+        return false;
+    }
+
+private:
+    std::vector<QSize> m_sizes;
+    int m_requests = 0;
+};
+
+void AddLanguageRows()
+{
+    QTest::addColumn<int>("language");
+    QTest::newRow("ja") << LANGUAGE_JAPANESE;
+    QTest::newRow("en") << LANGUAGE_ENGLISH;
+    QTest::newRow("ko") << LANGUAGE_KOREAN;
+    QTest::newRow("zh-hans") << LANGUAGE_CHINESE_SIMPLIFIED;
+    QTest::newRow("zh-hant") << LANGUAGE_CHINESE_TRADITIONAL;
+}
+
 }  // namespace
 
 class CLayoutFitTest : public QObject {
     Q_OBJECT
 
 private slots:
-    void nothingIsCut_data()
-    {
-        QTest::addColumn<int>("language");
-        QTest::newRow("ja") << LANGUAGE_JAPANESE;
-        QTest::newRow("en") << LANGUAGE_ENGLISH;
-        QTest::newRow("ko") << LANGUAGE_KOREAN;
-        QTest::newRow("zh-hans") << LANGUAGE_CHINESE_SIMPLIFIED;
-        QTest::newRow("zh-hant") << LANGUAGE_CHINESE_TRADITIONAL;
-    }
+    void nothingIsCut_data() { AddLanguageRows(); }
 
     void nothingIsCut()
     {
@@ -104,6 +136,25 @@ private slots:
             faults += LooseFrame(window, stop);
         }));
         QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
+    }
+
+    // The frame comes up early in start-up, for the start-up boxes to stand over: it comes up
+    // at the size it keeps, the other forms' room included, and does not jump afterwards.
+    void frameShowsAtItsFinalSize_data() { AddLanguageRows(); }
+
+    void frameShowsAtItsFinalSize()
+    {
+        QFETCH(int, language);
+        const CFrameShows shows;
+        CFavoritesFixture fixture;
+        QVERIFY(fixture.StartWithDevice({}, language));
+        SettleLayouts();
+        QVERIFY(!shows.Sizes().empty());
+        QCOMPARE(shows.Sizes().front(), fixture.App().Frame()->size());
+        // Measuring the forms does not set off a new measure of the frame, on and on.
+        const int before = shows.Requests();
+        QTest::qWait(300);
+        QVERIFY2(shows.Requests() - before < 5, qPrintable(QString::number(shows.Requests())));
     }
 };
 

@@ -3,6 +3,7 @@
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QIcon>
+#include <QLayout>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <vector>
@@ -41,6 +42,15 @@ void CMainFrame::FitToForms()
     int width = 0;
     for (int i = 0; i < m_pLayout->count(); ++i) {
         if (QWidget* form = m_pLayout->itemAt(i)->widget()) {
+            // A form not on the screen keeps the sizes its layouts measured before its texts
+            // and lists were set, as Qt tells no layout of an unseen widget that its content
+            // changed. Only those: the shown form's are kept up to date, and asking it again
+            // would bring its next request to the frame.
+            if (!form->isVisible()) {
+                for (QLayout* layout : form->findChildren<QLayout*>()) {
+                    layout->invalidate();
+                }
+            }
             forms.push_back(form);
             width = std::max(width, form->sizeHint().width());
         }

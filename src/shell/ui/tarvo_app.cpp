@@ -66,21 +66,30 @@ bool CTarvoApp::InitInstance()
     m_pMainView->PressButtonsOnEnter();
     m_pFrame->AddView(m_pMainView);
     m_pFrame->SetActiveView(m_pMainView);
-    // Chooses the language, so the forms below take their texts in it. A failed start-up
-    // has queued the close already; the rest of start-up still runs.
+    // Chooses the language and shows the frame, whose other forms are made in it first. A
+    // failed start-up has queued the close already; the rest of start-up still runs.
     m_pMainView->OnInitialUpdate();
-
-    m_pUpdateView = CreateHiddenView<CUpdateView>(forms, *m_pFrame, "Update", UPDATE_VIEW_ID);
-    m_pLogView = CreateHiddenView<CMarvaLogView>(forms, *m_pFrame, "MarvaLog", LOG_VIEW_ID);
-    m_pFavoriteView =
-        CreateHiddenView<CFavoriteView>(forms, *m_pFrame, "Favorite", FAVORITE_VIEW_ID);
-
     ShowFrame();
     return true;
 }
 
+void CTarvoApp::CreateHiddenViews()
+{
+    if (m_pUpdateView != nullptr) {
+        return;
+    }
+    const CFormLinks forms{*this, *m_pDoc, m_boxes, m_workers};
+    m_pUpdateView = CreateHiddenView<CUpdateView>(forms, *m_pFrame, "Update", UPDATE_VIEW_ID);
+    m_pLogView = CreateHiddenView<CMarvaLogView>(forms, *m_pFrame, "MarvaLog", LOG_VIEW_ID);
+    m_pFavoriteView =
+        CreateHiddenView<CFavoriteView>(forms, *m_pFrame, "Favorite", FAVORITE_VIEW_ID);
+}
+
 void CTarvoApp::ShowFrame()
 {
+    // The frame takes the size of its largest form: every form is there, in the run's
+    // language, before it first comes up, so it does not grow under a start-up box.
+    CreateHiddenViews();
     m_pFrame->RecalcLayout();
     m_pFrame->adjustSize();
     m_pFrame->show();

@@ -55,15 +55,17 @@ public:
     CTarvoApp(const CTarvoApp&) = delete;
     CTarvoApp& operator=(const CTarvoApp&) = delete;
 
-    // Creates the document, the frame and the main form, runs the main form's start-up, then
-    // creates the other three forms and shows the frame. False when the program cannot start.
+    // Creates the document, the frame and the main form and runs the main form's start-up,
+    // which shows the frame with the other three forms in it. False when the program cannot
+    // start.
     bool InitInstance();
     // InitInstance, the event loop, and the end of the process.
     int Run();
 
     // Shows the form of the type and hides the visible one, which is returned.
     CFormView* SwitchView(int type);
-    // Shows the frame at its natural size, so that boxes have it to stand over.
+    // Shows the frame at its natural size, so that boxes have it to stand over; the forms not
+    // shown yet are made first, once the language is chosen.
     void ShowFrame();
     // Queues the close of the frame; the program ends once the event loop takes it.
     void CloseApplication();
@@ -90,6 +92,8 @@ public:
     CHidDeviceList m_hidDevices;
 
 private:
+    void CreateHiddenViews();
+
     CTextTable m_texts;  // holds the run's language index
     CLanguageLook m_look;
     CTarvoAppLinks m_links;
