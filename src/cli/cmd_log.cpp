@@ -114,6 +114,7 @@ int RunLogSave(CCliSession& session, const std::string& file, bool force)
     session.Tell(session.Text(TEXT_LOADING_LOG));
     EPostedMessage outcome = WM_NONE;
     {
+        const CSignalCancel::CScope polled(session.Signals(), ECancelMode::Flag);
         CProgressPrinter printer(session.Text(TEXT_ACQUIRING), StderrColumns,
                                  [] { return std::uint64_t{LOG_SIZE}; });
         outcome =

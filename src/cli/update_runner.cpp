@@ -54,14 +54,14 @@ int DownloadPackage(CCliSession& session, CPackageUpdate& update, const CancelFl
     EPostedMessage outcome = WM_NONE;
     {
         const CPackageBuffer& package = update.Package();
+        const CSignalCancel::CScope polled(session.Signals(), ECancelMode::Flag);
         CProgressPrinter printer(session.Text(TEXT_DOWNLOAD), StderrColumns,
                                  [&package] { return std::uint64_t{package.Size()}; });
         outcome = update.Download(cancel, printer);
     }
     // A cancel that comes after the last chunk still leaves the device untouched.
     if (outcome == WM_DOWNLOAD_CANCELLED || (outcome == WM_DOWNLOAD_DONE && IsCancelled(cancel))) {
-        session.Tell(session.Text(TEXT_ABORTED));
-        session.Tell(CLI_NOTHING_CHANGED);
+        session.TellCancelled();
         return EXIT_CANCELLED;
     }
     if (outcome != WM_DOWNLOAD_DONE) {
@@ -82,6 +82,7 @@ int WritePackage(CCliSession& session, CPackageUpdate& update, IClock& clock,
     CProgressPrinter printer(session.Text(TEXT_WRITE), StderrColumns,
                              [imageBytes] { return imageBytes; });
     CWriteMessages messages(session, printer);
+    const CSignalCancel::CScope polled(session.Signals(), ECancelMode::Flag);
     const EPostedMessage outcome = update.Write(clock.Now(), cancel, printer, messages);
     printer.Finish();
     if (outcome == WM_WRITE_DONE) {

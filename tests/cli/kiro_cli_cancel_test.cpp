@@ -199,3 +199,50 @@ TEST_F(KiroCli, CtrlCAtTheQuestionWritesNothing)
 
 }  // namespace
 }  // namespace kiro::cli_test
+
+namespace kiro::cli_test {
+namespace {
+
+// A device that takes seconds for each report: a Ctrl-C during a plain read, which polls
+// no flag, still ends the run at once as cancelled, in plain text and as the JSON error
+// object, never with the read's own outcome some seconds later.
+TEST_F(KiroCli, CtrlCDuringADeviceReadEndsTheRunAsCancelled)
+{
+    emu::DeviceFaults slow;
+    slow.reportDelay = std::chrono::seconds(4);  // below the tool's wait for a report
+    Device().SetFaults(slow);
+    const std::vector<Args> cases = {{"info"}, {"--json", "info"}, {"favorites"}};
+    for (const Args& args : cases) {
+        Device().ResetCounters();
+        std::chrono::steady_clock::time_point interrupted;
+        ChildOptions options;
+        options.timeout = std::chrono::seconds(60);
+        options.interruptWhen = {[this, &interrupted](const std::string&) {
+            if (Device().Commands().empty()) {
+                return false;
+            }
+            interrupted = std::chrono::steady_clock::now();
+            return true;
+        }};
+        const ChildResult result = Kiro(args, options);
+        const auto took = std::chrono::steady_clock::now() - interrupted;
+        const std::string name = args.front();
+
+        EXPECT_EQ(result.exitCode, 130) << name << "\n" << result.err;
+        EXPECT_TRUE(Contains(result.err, "Operation aborted")) << name << "\n" << result.err;
+        EXPECT_TRUE(Contains(result.err, "Nothing was changed.")) << name << "\n" << result.err;
+        EXPECT_FALSE(Contains(result.err, "Cancelling")) << name << "\n" << result.err;
+        // The report being waited for alone takes longer; the margin is for a loaded machine.
+        EXPECT_LT(took, std::chrono::seconds(3)) << name;
+        if (args.front() == "--json") {
+            const nlohmann::json object = nlohmann::json::parse(result.out, nullptr, false);
+            ASSERT_FALSE(object.is_discarded()) << result.out;
+            EXPECT_EQ(object["error"]["exit"], 130) << result.out;
+        } else {
+            EXPECT_EQ(result.out, "") << name;
+        }
+    }
+}
+
+}  // namespace
+}  // namespace kiro::cli_test
