@@ -1,4 +1,7 @@
 // Ctrl-C during an update: what stays on the device and how the tool ends.
+#include <atomic>
+#include <thread>
+
 #include "kiro_cli_fixture.h"
 #include "package_builder.h"
 #include "update/package_reply.h"
@@ -242,6 +245,48 @@ TEST_F(KiroCli, CtrlCDuringADeviceReadEndsTheRunAsCancelled)
             EXPECT_EQ(result.out, "") << name;
         }
     }
+}
+
+}  // namespace
+}  // namespace kiro::cli_test
+
+namespace kiro::cli_test {
+namespace {
+
+// Once the last block is on its way no cancel can land: a Ctrl-C then is let go, and the
+// update that completes says so, never "Cancelling" first.
+TEST_F(KiroCli, CtrlCAfterTheLastBlockLetsTheUpdateComplete)
+{
+    // A first device counts the blocks of the whole write.
+    std::atomic<int> blocks{0};
+    Device().SetWriteListener([&blocks](std::uint32_t, const emu::Block&) { ++blocks; });
+    ASSERT_EQ(Kiro({"--yes", "update", "system"}).exitCode, 0);
+    const int total = blocks.load();
+    ASSERT_GT(total, 1);
+
+    // A fresh one holds the last block's acknowledgement a second, the signal going meanwhile.
+    DetachAll();
+    emu::EmulatedDevice& device = Attach(emu::DeviceProfile{});
+    std::atomic<int> accepted{0};
+    device.SetWriteListener([&accepted, total](std::uint32_t, const emu::Block&) {
+        if (++accepted == total) {
+            std::this_thread::sleep_for(std::chrono::seconds(1));
+        }
+    });
+    bool interrupted = false;
+    ChildOptions options;
+    options.interruptWhen = {[&accepted, &interrupted, total](const std::string&) {
+        interrupted = accepted.load() >= total;
+        return interrupted;
+    }};
+    const ChildResult result = Kiro({"--yes", "update", "system"}, options);
+
+    ASSERT_TRUE(interrupted) << result.err;
+    EXPECT_EQ(result.exitCode, 0) << result.err;
+    EXPECT_FALSE(Contains(result.err, "Cancelling")) << result.err;
+    EXPECT_FALSE(Contains(result.err, "Operation aborted")) << result.err;
+    EXPECT_TRUE(Contains(result.err, "Complete")) << result.err;
+    EXPECT_EQ(device.UpdateEndCount(), 1);
 }
 
 }  // namespace
