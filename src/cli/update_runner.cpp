@@ -109,23 +109,26 @@ int DownloadPackage(CCliSession& session, CPackageUpdate& update, const CancelFl
 int WritePackage(CCliSession& session, CPackageUpdate& update, IClock& clock,
                  const CancelFlag& cancel)
 {
-    session.Tell(session.Text(TEXT_OVERWRITING));
-    const std::uint64_t imageBytes = PackageImageBytes(update.Package());
-    CProgressPrinter printer(session.Text(TEXT_WRITE), StderrColumns,
-                             [imageBytes] { return imageBytes; });
-    CWriteMessages messages(session, printer);
     EPostedMessage outcome = WM_NONE;
+    bool cancelled = false;
     {
+        // From here on the write's own cancelled path says what the device holds.
         const CSignalCancel::CScope polled(session.Signals(), ECancelMode::Flag);
+        session.Tell(session.Text(TEXT_OVERWRITING));
+        const std::uint64_t imageBytes = PackageImageBytes(update.Package());
+        CProgressPrinter printer(session.Text(TEXT_WRITE), StderrColumns,
+                                 [imageBytes] { return imageBytes; });
+        CWriteMessages messages(session, printer);
         CLastBlockWatch watch(printer, session.Signals(), update);
         outcome = update.Write(clock.Now(), cancel, watch, messages);
+        printer.Finish();
+        cancelled = messages.Cancelled();
     }
     if (update.BlocksSent() > 0) {
         // The device holds what was written: what is left of the run only says so, and no
         // cancelled text may claim that nothing was changed.
         session.Signals().Enter(ECancelMode::TooLate);
     }
-    printer.Finish();
     if (outcome == WM_WRITE_DONE) {
         session.Tell(session.Text(TEXT_COMPLETE));
         return EXIT_OK;
@@ -139,7 +142,7 @@ int WritePackage(CCliSession& session, CPackageUpdate& update, IClock& clock,
         session.Tell(update.UpdateType() == UPDATE_TYPE_SYSTEM ? CLI_INCOMPLETE_SYSTEM
                                                                : CLI_INCOMPLETE_COURSE);
     }
-    return messages.Cancelled() ? EXIT_CANCELLED : EXIT_FAILED;
+    return cancelled ? EXIT_CANCELLED : EXIT_FAILED;
 }
 
 int Confirm(CCliSession& session, const CUpdatePlan& plan)
