@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "cli/chosen_device_transport.h"
+#include "cli/cli_recording.h"
 #include "cli/doctor_wording.h"
 #include "cli/exit_codes.h"
 #include "cli/json_output.h"
@@ -61,7 +62,8 @@ CCliSession::CCliSession(const CGlobalOptions& options, CSessionRecording* recor
       m_devices(*m_pTransport),
       m_pHttp(MakeHttpClient(m_httpContext, recording)),
       m_cancellableHttp(*m_pHttp, m_cancel),
-      m_doc(CDocLinks{m_devices, m_alerts, m_cancellableHttp, m_settings, m_texts.m_nLanguage})
+      m_doc(CDocLinks{m_devices, m_alerts, m_cancellableHttp, m_settings, m_texts.m_nLanguage}),
+      m_pRecording(recording)
 {
     m_texts.m_nLanguage = options.language;
     m_doc.SetLanguage(options.language);
@@ -86,6 +88,10 @@ void CCliSession::EndCancelled()
     }
     TellCancelled();
     PrintErrorObject(EXIT_CANCELLED);
+    // The recording's lines are out as they happen; its last one says how the run ended.
+    if (m_pRecording != nullptr) {
+        FinishRecording(*m_pRecording, m_options, EXIT_CANCELLED);
+    }
     std::fflush(stdout);
     std::fflush(stderr);
 }

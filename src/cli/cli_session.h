@@ -124,6 +124,7 @@ private:
     CCancelWatchingClient m_cancellableHttp;
     CLogindInhibitor m_sleep;
     CTarvoDoc m_doc;
+    CSessionRecording* m_pRecording;  // none without --record
     std::mutex m_resultMutex;
     bool m_bResultPrinted = false;  // guarded by m_resultMutex
 };
