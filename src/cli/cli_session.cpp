@@ -1,6 +1,11 @@
 #include "cli/cli_session.h"
 
+#include <unistd.h>
+
+#include <cstdio>
+
 #include "cli/chosen_device_transport.h"
+#include "cli/cli_recording.h"
 #include "cli/doctor_wording.h"
 #include "cli/exit_codes.h"
 #include "cli/json_output.h"
@@ -57,10 +62,44 @@ CCliSession::CCliSession(const CGlobalOptions& options, CSessionRecording* recor
       m_devices(*m_pTransport),
       m_pHttp(MakeHttpClient(m_httpContext, recording)),
       m_cancellableHttp(*m_pHttp, m_cancel),
-      m_doc(CDocLinks{m_devices, m_alerts, m_cancellableHttp, m_settings, m_texts.m_nLanguage})
+      m_doc(CDocLinks{m_devices, m_alerts, m_cancellableHttp, m_settings, m_texts.m_nLanguage}),
+      m_pRecording(recording)
 {
     m_texts.m_nLanguage = options.language;
     m_doc.SetLanguage(options.language);
+    m_signals.SetEndNow([this] { EndCancelled(); });
+}
+
+CCliSession::~CCliSession()
+{
+    m_signals.Stop();
+}
+
+void CCliSession::EndCancelled()
+{
+    // Held until the process ends, so that nothing the command prints meanwhile comes after
+    // the cancelled texts, nor a second JSON object. Taken in the order the command's thread
+    // takes them: the result, then standard output, then standard error.
+    m_resultMutex.lock();
+    flockfile(stdout);
+    flockfile(stderr);
+    if (isatty(STDERR_FILENO) != 0) {
+        std::fputc('\n', stderr);  // the terminal's ^C, or a question, ends no line
+    }
+    TellCancelled();
+    PrintErrorObject(EXIT_CANCELLED);
+    // The recording's lines are out as they happen; its last one says how the run ended.
+    if (m_pRecording != nullptr) {
+        FinishRecording(*m_pRecording, m_options, EXIT_CANCELLED);
+    }
+    std::fflush(stdout);
+    std::fflush(stderr);
+}
+
+void CCliSession::TellCancelled()
+{
+    Tell(Text(TEXT_ABORTED));
+    Tell(CLI_NOTHING_CHANGED);
 }
 
 std::string CCliSession::AccessHint() const
@@ -93,8 +132,7 @@ void CCliSession::TellServiceCause(bool evenWhenAnswered)
 int CCliSession::ServiceFailed(int failureText, bool evenWhenAnswered)
 {
     if (IsCancelled(m_cancel)) {
-        Tell(Text(TEXT_ABORTED));
-        Tell(CLI_NOTHING_CHANGED);
+        TellCancelled();
         return EXIT_CANCELLED;
     }
     Tell(Text(failureText));
@@ -104,16 +142,24 @@ int CCliSession::ServiceFailed(int failureText, bool evenWhenAnswered)
 
 void CCliSession::PrintResult(const nlohmann::json& result)
 {
+    const std::lock_guard lock(m_resultMutex);
     PrintJson(result);
     m_bResultPrinted = true;
 }
 
 int CCliSession::Finish(int exitCode)
 {
-    if (m_options.json && exitCode != EXIT_OK && !m_bResultPrinted) {
-        PrintResult(ErrorObject(m_log.Shown(), exitCode));
-    }
+    const std::lock_guard lock(m_resultMutex);
+    PrintErrorObject(exitCode);
     return exitCode;
+}
+
+void CCliSession::PrintErrorObject(int exitCode)
+{
+    if (m_options.json && exitCode != EXIT_OK && !m_bResultPrinted) {
+        PrintJson(ErrorObject(m_log.Shown(), exitCode));
+        m_bResultPrinted = true;
+    }
 }
 
 int CCliSession::RequireOneDevice()

@@ -2,6 +2,7 @@
 
 #include <initializer_list>
 #include <memory>
+#include <mutex>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <string_view>
@@ -31,6 +32,7 @@ class CCliSession {
 public:
     // With recording, the device and the service are reached through it.
     CCliSession(const CGlobalOptions& options, CSessionRecording* recording);
+    ~CCliSession();
     CCliSession(const CCliSession&) = delete;
     CCliSession& operator=(const CCliSession&) = delete;
 
@@ -44,6 +46,8 @@ public:
     // Set by the first Ctrl-C or SIGTERM of the run.
     const CancelFlag& Cancel() const { return m_cancel; }
     ISleepInhibitor& Sleep() { return m_sleep; }
+    // How a Ctrl-C is taken: a stage that polls Cancel() says so for as long as it runs.
+    CSignalCancel& Signals() { return m_signals; }
 
     // Text id of the table in the run's language, as UTF-8 with plain line ends.
     std::string Text(int id) const;
@@ -65,6 +69,9 @@ public:
     {
         return m_cause.Describe(m_options.language, evenWhenAnswered);
     }
+
+    // Text 6 and that nothing was changed.
+    void TellCancelled();
 
     // After a failed service exchange: the cancelled texts and EXIT_CANCELLED when a Ctrl-C
     // ended it, else failureText, the cause and EXIT_FAILED.
@@ -95,6 +102,12 @@ public:
     int LoadAreas();
 
 private:
+    // A Ctrl-C where nothing polls the flag, on the signal's thread: the cancelled texts, and
+    // the JSON error object, before the process ends.
+    void EndCancelled();
+    // Under --json, the error object unless a result is out; m_resultMutex held.
+    void PrintErrorObject(int exitCode);
+
     CGlobalOptions m_options;
     // First, so that every thread started after it (libcurl's too) leaves the signals to it.
     CancelFlag m_cancel{0};
@@ -111,7 +124,9 @@ private:
     CCancelWatchingClient m_cancellableHttp;
     CLogindInhibitor m_sleep;
     CTarvoDoc m_doc;
-    bool m_bResultPrinted = false;
+    CSessionRecording* m_pRecording;  // none without --record
+    std::mutex m_resultMutex;
+    bool m_bResultPrinted = false;  // guarded by m_resultMutex
 };
 
 }  // namespace kiro::cli

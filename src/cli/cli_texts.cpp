@@ -513,6 +513,12 @@ constexpr CDoctorTextRow DOCTOR_ROWS[] = {
         "기기를 사용하는 다른 프로그램을 닫거나 기기를 다시 꽂으십시오.",
         "请关闭正在使用设备的其他程序，或重新插入设备。",
         "請關閉正在使用裝置的其他程式，或重新插入裝置。"}},
+    {EDoctorText::FIX_SOCKET_ACCESS, {
+        "このユーザーに {0} の読み書き権限を与えるか、このユーザーでエミュレーターを起動してください。",
+        "Give this user read and write access to {0}, or start the emulator as this user.",
+        "이 사용자에게 {0}에 대한 읽기 및 쓰기 권한을 주거나, 이 사용자로 에뮬레이터를 시작하십시오.",
+        "请授予当前用户对 {0} 的读写权限，或以当前用户身份启动模拟器。",
+        "請授予目前的使用者對 {0} 的讀寫權限，或以目前的使用者身分啟動模擬器。"}},
     {EDoctorText::FIX_START_UDEV, {
         "udev を起動してください (`sudo systemctl start systemd-udevd`)。udev のないコンテナーでは、ノードへのアクセスを手動で許可します: `sudo setfacl -m u:$USER:rw /dev/hidrawN`",
         "Start udev (`sudo systemctl start systemd-udevd`); in a container without udev, give access to the node by hand: `sudo setfacl -m u:$USER:rw /dev/hidrawN`.",

@@ -114,6 +114,7 @@ int RunLogSave(CCliSession& session, const std::string& file, bool force)
     session.Tell(session.Text(TEXT_LOADING_LOG));
     EPostedMessage outcome = WM_NONE;
     {
+        const CSignalCancel::CScope polled(session.Signals(), ECancelMode::Flag);
         CProgressPrinter printer(session.Text(TEXT_ACQUIRING), StderrColumns,
                                  [] { return std::uint64_t{LOG_SIZE}; });
         outcome =
@@ -127,7 +128,12 @@ int RunLogSave(CCliSession& session, const std::string& file, bool force)
         return EXIT_FAILED;
     }
 
-    const EFileWriteResult result = SaveLogFile(target, log, replace);
+    EFileWriteResult result = EFileWriteResult::WriteFailed;
+    {
+        // A save cut off would leave its temporary file behind; it is over in a moment.
+        const CSignalCancel::CScope saving(session.Signals(), ECancelMode::TooLate);
+        result = SaveLogFile(target, log, replace);
+    }
     if (result == EFileWriteResult::AlreadyExists) {
         ReportExists(session, target);
         return EXIT_FAILED;

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 
+#include "common/utf8_sequence.h"
+
 namespace kiro::cli {
 
 namespace {
@@ -23,14 +25,12 @@ class CCellWalk {
 public:
     CStep Next(std::string_view rest)
     {
-        utf8proc_int32_t code = 0;
-        const utf8proc_ssize_t length =
-            utf8proc_iterate(reinterpret_cast<const utf8proc_uint8_t*>(rest.data()),
-                             static_cast<utf8proc_ssize_t>(rest.size()), &code);
-        if (length <= 0) {
+        const CUtf8Sequence sequence = NextUtf8Sequence(rest);
+        if (!sequence.valid) {
             m_nPrevious = -1;
             return {1, 1};
         }
+        const auto code = static_cast<utf8proc_int32_t>(sequence.code);
         const bool continues =
             m_nPrevious >= 0 && !utf8proc_grapheme_break_stateful(m_nPrevious, code, &m_nState);
         m_nPrevious = code;
@@ -38,7 +38,7 @@ public:
         const bool joinsSyllable =
             boundary == UTF8PROC_BOUNDCLASS_V || boundary == UTF8PROC_BOUNDCLASS_T;
         const int cells = continues && joinsSyllable ? 0 : utf8proc_charwidth(code);
-        return {static_cast<std::size_t>(length), cells > 0 ? static_cast<std::size_t>(cells) : 0};
+        return {sequence.length, cells > 0 ? static_cast<std::size_t>(cells) : 0};
     }
 
 private:

@@ -1,5 +1,7 @@
 #include "cli/message_log.h"
 
+#include <utility>
+
 #include "cli/terminal.h"
 
 namespace kiro::cli {
@@ -7,16 +9,29 @@ namespace kiro::cli {
 void CMessageLog::Tell(const std::string& line)
 {
     PrintErr(line);
-    m_arrShown.push_back(line);
+    {
+        const std::lock_guard lock(m_mutex);
+        m_arrShown.push_back(line);
+    }
     PrintNotes();
+}
+
+void CMessageLog::Note(const std::string& line)
+{
+    const std::lock_guard lock(m_mutex);
+    m_arrNotes.push_back(line);
 }
 
 void CMessageLog::PrintNotes()
 {
-    for (const std::string& note : m_arrNotes) {
+    std::vector<std::string> notes;
+    {
+        const std::lock_guard lock(m_mutex);
+        notes = std::exchange(m_arrNotes, {});
+    }
+    for (const std::string& note : notes) {
         PrintErr(note);
     }
-    m_arrNotes.clear();
 }
 
 }  // namespace kiro::cli

@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <cstdio>
 
+#include "common/utf8_sequence.h"
+
 namespace kiro::cli {
 
 namespace {
@@ -12,45 +14,6 @@ void AppendEscape(std::string& out, const char* format, unsigned value)
     char text[8];
     std::snprintf(text, sizeof text, format, value);
     out += text;
-}
-
-// Length of the valid UTF-8 sequence at `at` and its code point; 0 when it is not valid
-// (a stray continuation byte, a cut or overlong sequence, a surrogate, past U+10FFFF).
-std::size_t DecodeSequence(std::string_view utf8, std::size_t at, char32_t& code)
-{
-    const auto lead = static_cast<std::uint8_t>(utf8[at]);
-    std::size_t length = 0;
-    char32_t minimum = 0;
-    if (lead >= 0xC2 && lead <= 0xDF) {
-        length = 2;
-        minimum = 0x80;
-        code = lead & 0x1Fu;
-    } else if (lead >= 0xE0 && lead <= 0xEF) {
-        length = 3;
-        minimum = 0x800;
-        code = lead & 0x0Fu;
-    } else if (lead >= 0xF0 && lead <= 0xF4) {
-        length = 4;
-        minimum = 0x10000;
-        code = lead & 0x07u;
-    } else {
-        return 0;
-    }
-    if (utf8.size() - at < length) {
-        return 0;
-    }
-    for (std::size_t i = 1; i < length; ++i) {
-        const auto next = static_cast<std::uint8_t>(utf8[at + i]);
-        if ((next & 0xC0u) != 0x80u) {
-            return 0;
-        }
-        code = (code << 6) | (next & 0x3Fu);
-    }
-    const bool surrogate = code >= 0xD800 && code <= 0xDFFF;
-    if (code < minimum || surrogate || code > 0x10FFFF) {
-        return 0;
-    }
-    return length;
 }
 
 // The marks and embeddings, overrides and isolates that reorder the text around them: a
@@ -81,18 +44,16 @@ std::string EscapeControls(std::string_view utf8, bool json)
             ++at;
             continue;
         }
-        char32_t code = 0;
-        const std::size_t length = DecodeSequence(utf8, at, code);
-        if (length == 0) {
+        // A byte that begins no valid sequence is escaped alone; the next is looked at anew.
+        const CUtf8Sequence sequence = NextUtf8Sequence(utf8.substr(at));
+        if (!sequence.valid) {
             AppendEscape(out, byteFormat, byte);
-            ++at;
-        } else if (code <= 0x9F || (!json && IsBidiControl(code))) {
-            AppendEscape(out, "\\u%04X", static_cast<unsigned>(code));
-            at += length;
+        } else if (sequence.code <= 0x9F || (!json && IsBidiControl(sequence.code))) {
+            AppendEscape(out, "\\u%04X", static_cast<unsigned>(sequence.code));
         } else {
-            out.append(utf8.substr(at, length));
-            at += length;
+            out.append(utf8.substr(at, sequence.length));
         }
+        at += sequence.length;
     }
     return out;
 }

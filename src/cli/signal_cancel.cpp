@@ -48,12 +48,7 @@ CSignalCancel::CSignalCancel(CancelFlag& flag, std::string notice)
 
 CSignalCancel::~CSignalCancel()
 {
-    if (m_thread.joinable()) {
-        // Adding to a fresh eventfd counter cannot fail.
-        const std::uint64_t one = 1;
-        [[maybe_unused]] const ssize_t written = write(m_nWakeFd, &one, sizeof one);
-        m_thread.join();
-    }
+    Stop();
     // A signal that came after the operation had ended would kill the process as soon as it
     // is unblocked, after its outcome was printed but with another exit code.
     const sigset_t set = CancelSignals();
@@ -65,6 +60,16 @@ CSignalCancel::~CSignalCancel()
         if (fd >= 0) {
             close(fd);
         }
+    }
+}
+
+void CSignalCancel::Stop()
+{
+    if (m_thread.joinable()) {
+        // Adding to a fresh eventfd counter cannot fail.
+        const std::uint64_t one = 1;
+        [[maybe_unused]] const ssize_t written = write(m_nWakeFd, &one, sizeof one);
+        m_thread.join();
     }
 }
 
@@ -96,10 +101,34 @@ void CSignalCancel::Take()
         std::fflush(stderr);
         std::_Exit(EXIT_CANCELLED);
     }
-    m_flag.store(1, std::memory_order_release);
-    // The operation sees the flag only when its current wait ends; say that something happens.
-    std::fputs(m_strNotice.c_str(), stderr);
-    std::fflush(stderr);
+    switch (m_mode.load(std::memory_order_acquire)) {
+        case ECancelMode::EndNow:
+            m_flag.store(1, std::memory_order_release);
+            if (m_endNow) {
+                m_endNow();
+            }
+            std::_Exit(EXIT_CANCELLED);
+        case ECancelMode::Flag:
+            m_flag.store(1, std::memory_order_release);
+            // The operation sees the flag only when its current wait ends; say that something
+            // happens.
+            std::fputs(m_strNotice.c_str(), stderr);
+            std::fflush(stderr);
+            return;
+        case ECancelMode::TooLate:
+            // A second signal still ends the tool at once.
+            return;
+    }
+}
+
+CSignalCancel::CScope::CScope(CSignalCancel& signals, ECancelMode mode)
+    : m_signals(signals), m_before(signals.Enter(mode))
+{
+}
+
+CSignalCancel::CScope::~CScope()
+{
+    m_signals.Enter(m_before);
 }
 
 }  // namespace kiro::cli

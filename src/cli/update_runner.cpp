@@ -1,6 +1,7 @@
 #include "cli/update_runner.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "cli/display_width.h"
@@ -10,6 +11,7 @@
 #include "common/clock.h"
 #include "common/wide_text.h"
 #include "shell/text_ids.h"
+#include "update/entry_image.h"
 #include "update/package_archive.h"
 #include "update/package_update.h"
 #include "update/remaining_time.h"
@@ -47,6 +49,36 @@ private:
     bool m_bCancelled = false;
 };
 
+// Passes the write's progress on and, once the next block is the last, lets a Ctrl-C go:
+// the loop would not look at the flag again before the update is whole, so announcing a
+// cancel then would tell of one that never lands.
+class CLastBlockWatch : public IProgressSink {
+public:
+    CLastBlockWatch(IProgressSink& progress, CSignalCancel& signals, const CPackageUpdate& update)
+        : m_progress(progress),
+          m_signals(signals),
+          m_update(update),
+          m_totalBlocks(PackageBlockCount(update.Package()))
+    {
+    }
+
+    void SetProgress(int position) override
+    {
+        if (!m_bLate && m_totalBlocks && m_update.BlocksSent() + 1 >= *m_totalBlocks) {
+            m_signals.Enter(ECancelMode::TooLate);
+            m_bLate = true;
+        }
+        m_progress.SetProgress(position);
+    }
+
+private:
+    IProgressSink& m_progress;
+    CSignalCancel& m_signals;
+    const CPackageUpdate& m_update;
+    const std::optional<std::uint64_t> m_totalBlocks;
+    bool m_bLate = false;
+};
+
 // The download stage; EXIT_OK with the package in the update.
 int DownloadPackage(CCliSession& session, CPackageUpdate& update, const CancelFlag& cancel)
 {
@@ -54,14 +86,14 @@ int DownloadPackage(CCliSession& session, CPackageUpdate& update, const CancelFl
     EPostedMessage outcome = WM_NONE;
     {
         const CPackageBuffer& package = update.Package();
+        const CSignalCancel::CScope polled(session.Signals(), ECancelMode::Flag);
         CProgressPrinter printer(session.Text(TEXT_DOWNLOAD), StderrColumns,
                                  [&package] { return std::uint64_t{package.Size()}; });
         outcome = update.Download(cancel, printer);
     }
     // A cancel that comes after the last chunk still leaves the device untouched.
     if (outcome == WM_DOWNLOAD_CANCELLED || (outcome == WM_DOWNLOAD_DONE && IsCancelled(cancel))) {
-        session.Tell(session.Text(TEXT_ABORTED));
-        session.Tell(CLI_NOTHING_CHANGED);
+        session.TellCancelled();
         return EXIT_CANCELLED;
     }
     if (outcome != WM_DOWNLOAD_DONE) {
@@ -77,13 +109,26 @@ int DownloadPackage(CCliSession& session, CPackageUpdate& update, const CancelFl
 int WritePackage(CCliSession& session, CPackageUpdate& update, IClock& clock,
                  const CancelFlag& cancel)
 {
-    session.Tell(session.Text(TEXT_OVERWRITING));
-    const std::uint64_t imageBytes = PackageImageBytes(update.Package());
-    CProgressPrinter printer(session.Text(TEXT_WRITE), StderrColumns,
-                             [imageBytes] { return imageBytes; });
-    CWriteMessages messages(session, printer);
-    const EPostedMessage outcome = update.Write(clock.Now(), cancel, printer, messages);
-    printer.Finish();
+    EPostedMessage outcome = WM_NONE;
+    bool cancelled = false;
+    {
+        // From here on the write's own cancelled path says what the device holds.
+        const CSignalCancel::CScope polled(session.Signals(), ECancelMode::Flag);
+        session.Tell(session.Text(TEXT_OVERWRITING));
+        const std::uint64_t imageBytes = PackageImageBytes(update.Package());
+        CProgressPrinter printer(session.Text(TEXT_WRITE), StderrColumns,
+                                 [imageBytes] { return imageBytes; });
+        CWriteMessages messages(session, printer);
+        CLastBlockWatch watch(printer, session.Signals(), update);
+        outcome = update.Write(clock.Now(), cancel, watch, messages);
+        printer.Finish();
+        cancelled = messages.Cancelled();
+    }
+    if (update.BlocksSent() > 0) {
+        // The device holds what was written: what is left of the run only says so, and no
+        // cancelled text may claim that nothing was changed.
+        session.Signals().Enter(ECancelMode::TooLate);
+    }
     if (outcome == WM_WRITE_DONE) {
         session.Tell(session.Text(TEXT_COMPLETE));
         return EXIT_OK;
@@ -97,7 +142,7 @@ int WritePackage(CCliSession& session, CPackageUpdate& update, IClock& clock,
         session.Tell(update.UpdateType() == UPDATE_TYPE_SYSTEM ? CLI_INCOMPLETE_SYSTEM
                                                                : CLI_INCOMPLETE_COURSE);
     }
-    return messages.Cancelled() ? EXIT_CANCELLED : EXIT_FAILED;
+    return cancelled ? EXIT_CANCELLED : EXIT_FAILED;
 }
 
 int Confirm(CCliSession& session, const CUpdatePlan& plan)

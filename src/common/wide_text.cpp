@@ -3,49 +3,14 @@
 #include <cstdint>
 #include <cstring>
 
+#include "common/utf8_sequence.h"
+
 namespace kiro {
 
 namespace {
 
 constexpr char32_t REPLACEMENT = 0xFFFD;
 constexpr std::size_t MAX_UNITS_WITH_NUL = 1023;
-
-// Decodes one code point starting at text[pos]; advances pos past what it consumed.
-char32_t DecodeOne(std::string_view text, std::size_t& pos)
-{
-    const auto lead = static_cast<unsigned char>(text[pos++]);
-    if (lead < 0x80) {
-        return lead;
-    }
-    int extra = 0;
-    char32_t cp = 0;
-    char32_t min = 0;
-    if ((lead & 0xE0) == 0xC0) {
-        extra = 1;
-        cp = lead & 0x1F;
-        min = 0x80;
-    } else if ((lead & 0xF0) == 0xE0) {
-        extra = 2;
-        cp = lead & 0x0F;
-        min = 0x800;
-    } else if ((lead & 0xF8) == 0xF0) {
-        extra = 3;
-        cp = lead & 0x07;
-        min = 0x10000;
-    } else {
-        return REPLACEMENT;
-    }
-    for (int i = 0; i < extra; ++i) {
-        if (pos >= text.size() || (static_cast<unsigned char>(text[pos]) & 0xC0) != 0x80) {
-            return REPLACEMENT;
-        }
-        cp = (cp << 6) | (static_cast<unsigned char>(text[pos++]) & 0x3F);
-    }
-    if (cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) {
-        return REPLACEMENT;
-    }
-    return cp;
-}
 
 void AppendUtf16(WideText& out, char32_t cp)
 {
@@ -69,7 +34,10 @@ WideText Utf8ToWide(std::string_view utf8)
     WideText out;
     std::size_t pos = 0;
     while (pos < utf8.size()) {
-        AppendUtf16(out, DecodeOne(utf8, pos));
+        // An invalid sequence gives one U+FFFD for all the bytes that its lead claims.
+        const CUtf8Sequence sequence = NextUtf8Sequence(utf8.substr(pos));
+        AppendUtf16(out, sequence.valid ? sequence.code : REPLACEMENT);
+        pos += sequence.claimed;
         if (out.size() + 1 > MAX_UNITS_WITH_NUL) {
             return {};
         }

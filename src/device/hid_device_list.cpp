@@ -53,7 +53,7 @@ int CHidDeviceList::FindDevices()
             m_arrPaths[static_cast<std::size_t>(m_nCount)] = m_strScratchPath;
             ++m_nCount;
         } else {
-            m_arrRefused.push_back({m_strScratchPath, probe.status});
+            m_arrRefused.push_back({m_strScratchPath, probe.status, !probe.ids});
         }
     }
     return m_nCount;

@@ -13,6 +13,9 @@ namespace kiro {
 struct CRefusedInterface {
     std::string path;
     EProbeStatus status = EProbeStatus::Failed;
+    // An emulated device's socket, whose ids are known only once it is open; a hidraw node
+    // otherwise.
+    bool emulated = false;
 };
 
 // The matching devices (vendor 1155, product 22352) among the interfaces of a transport.

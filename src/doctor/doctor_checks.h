@@ -30,7 +30,8 @@ struct CDoctorSystem {
     std::vector<std::filesystem::path> ruleFolders;  // in udev's order
     std::filesystem::path udevControl = "/run/udev/control";
     CLoginSession session;  // as logind has it
-    // The proxy variables as the environment has them, read by ProxyEnvironment().
+    // The proxy variables as the environment has them, read by ProxyEnvironment(), to name
+    // the one that libcurl takes from this process's environment.
     std::vector<std::pair<std::string, std::string>> proxyVariables;
 
     // This machine's own places and environment.

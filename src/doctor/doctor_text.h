@@ -43,6 +43,7 @@ enum class EDoctorText : int {
     FIX_RULE_INSTALLED,  // {0}: the rule's file
     FIX_UACCESS_NOTE,
     FIX_CLOSE_OTHER,
+    FIX_SOCKET_ACCESS,  // {0}: the emulated device's socket
     FIX_START_UDEV,
     FIX_LOG_IN_LOCALLY,
     FIX_CHECK_NETWORK,            // {0}: the update URL

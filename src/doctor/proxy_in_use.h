@@ -8,12 +8,14 @@ namespace kiro {
 
 using EnvironmentVariables = std::vector<std::pair<std::string, std::string>>;
 
-// The proxy that libcurl takes for url from these variables: http_proxy for http (lower case
-// only), https_proxy or HTTPS_PROXY for https, else all_proxy or ALL_PROXY, unless no_proxy or
-// NO_PROXY names the host. A variable set to nothing counts as not set.
+// The proxy that libcurl takes for url, as it decides from this process's environment, and the
+// variable it came from among variables (this environment's proxy variables). No rule of
+// libcurl's is repeated here: the proxy is the variable whose proxy is where libcurl would
+// connect first.
 struct CProxyChoice {
     std::string proxy;     // empty: a direct connection
-    std::string variable;  // the variable that decided, empty when none did
+    std::string variable;  // the variable that decided (no_proxy when it let the host off),
+                           // empty when none did
 };
 CProxyChoice ProxyFor(const std::string& url, const EnvironmentVariables& variables);
 

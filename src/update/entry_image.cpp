@@ -39,4 +39,21 @@ bool CEntryImage::NextBlock(WriteBlockData& block)
     return m_stream.Read(block.data() + pending, block.size() - pending).has_value();
 }
 
+std::optional<std::uint64_t> PackageBlockCount(const CPackageBuffer& package)
+{
+    CPackageArchive archive;
+    if (!archive.Open(package)) {
+        return std::nullopt;
+    }
+    std::uint64_t blocks = 0;
+    for (std::uint64_t i = 0; i < archive.EntryCount(); ++i) {
+        CEntryImage entry;
+        if (entry.Open(archive, i) != CEntryImage::EOpen::Ready) {
+            return std::nullopt;
+        }
+        blocks += entry.Head().hasMagic ? entry.Plan().BlockCount() : 0;
+    }
+    return blocks;
+}
+
 }  // namespace kiro

@@ -39,4 +39,8 @@ private:
     std::uint32_t m_nPending = 0;  // head bytes that still belong to the first block
 };
 
+// The blocks the write stage sends for package, every entry's plan together; none when an
+// entry cannot be read, as the write would then stop before its first block.
+std::optional<std::uint64_t> PackageBlockCount(const CPackageBuffer& package);
+
 }  // namespace kiro

@@ -71,6 +71,20 @@ TEST(AccessHint, AnInstalledRuleOrAnotherReasonGetsItsOwnFix)
     EXPECT_FALSE(Contains(busy, "udev")) << busy;
 
     EXPECT_EQ(AccessHint({}, std::nullopt, 0), "");
+
+    // An emulated device's socket is no device connected, and no udev rule opens it.
+    const std::string socket = AccessHint(
+        {{"/tmp/devices/locked.sock", EProbeStatus::PermissionDenied, true}}, std::nullopt, 1);
+    EXPECT_TRUE(Contains(socket,
+                         "An emulated Kiro listens at /tmp/devices/locked.sock, but this "
+                         "user may not open its socket."))
+        << socket;
+    EXPECT_TRUE(Contains(socket,
+                         "\nGive this user read and write access to "
+                         "/tmp/devices/locked.sock, or start the emulator as this user."))
+        << socket;
+    EXPECT_FALSE(Contains(socket, "connected")) << socket;
+    EXPECT_FALSE(Contains(socket, "udev")) << socket;
 }
 
 TEST(DoctorWording, DetailsJoinAndValuesFillInPerLanguage)

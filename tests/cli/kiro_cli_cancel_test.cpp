@@ -1,4 +1,7 @@
 // Ctrl-C during an update: what stays on the device and how the tool ends.
+#include <atomic>
+#include <thread>
+
 #include "kiro_cli_fixture.h"
 #include "package_builder.h"
 #include "update/package_reply.h"
@@ -195,6 +198,95 @@ TEST_F(KiroCli, CtrlCAtTheQuestionWritesNothing)
     EXPECT_EQ(result.exitCode, 130) << result.err;
     EXPECT_TRUE(Contains(result.err, "Nothing was changed.")) << result.err;
     EXPECT_EQ(Device().DataReportsReceived(), 0);
+}
+
+}  // namespace
+}  // namespace kiro::cli_test
+
+namespace kiro::cli_test {
+namespace {
+
+// A device that takes seconds for each report: a Ctrl-C during a plain read, which polls
+// no flag, still ends the run at once as cancelled, in plain text and as the JSON error
+// object, never with the read's own outcome some seconds later.
+TEST_F(KiroCli, CtrlCDuringADeviceReadEndsTheRunAsCancelled)
+{
+    emu::DeviceFaults slow;
+    slow.reportDelay = std::chrono::seconds(4);  // below the tool's wait for a report
+    Device().SetFaults(slow);
+    const std::vector<Args> cases = {{"info"}, {"--json", "info"}, {"favorites"}};
+    for (const Args& args : cases) {
+        Device().ResetCounters();
+        std::chrono::steady_clock::time_point interrupted;
+        ChildOptions options;
+        options.timeout = std::chrono::seconds(60);
+        options.interruptWhen = {[this, &interrupted](const std::string&) {
+            if (Device().Commands().empty()) {
+                return false;
+            }
+            interrupted = std::chrono::steady_clock::now();
+            return true;
+        }};
+        const ChildResult result = Kiro(args, options);
+        const auto took = std::chrono::steady_clock::now() - interrupted;
+        const std::string name = args.front();
+
+        EXPECT_EQ(result.exitCode, 130) << name << "\n" << result.err;
+        EXPECT_TRUE(Contains(result.err, "Operation aborted")) << name << "\n" << result.err;
+        EXPECT_TRUE(Contains(result.err, "Nothing was changed.")) << name << "\n" << result.err;
+        EXPECT_FALSE(Contains(result.err, "Cancelling")) << name << "\n" << result.err;
+        // The report being waited for alone takes longer; the margin is for a loaded machine.
+        EXPECT_LT(took, std::chrono::seconds(3)) << name;
+        if (args.front() == "--json") {
+            const nlohmann::json object = nlohmann::json::parse(result.out, nullptr, false);
+            ASSERT_FALSE(object.is_discarded()) << result.out;
+            EXPECT_EQ(object["error"]["exit"], 130) << result.out;
+        } else {
+            EXPECT_EQ(result.out, "") << name;
+        }
+    }
+}
+
+}  // namespace
+}  // namespace kiro::cli_test
+
+namespace kiro::cli_test {
+namespace {
+
+// Once the last block is on its way no cancel can land: a Ctrl-C then is let go, and the
+// update that completes says so, never "Cancelling" first.
+TEST_F(KiroCli, CtrlCAfterTheLastBlockLetsTheUpdateComplete)
+{
+    // A first device counts the blocks of the whole write.
+    std::atomic<int> blocks{0};
+    Device().SetWriteListener([&blocks](std::uint32_t, const emu::Block&) { ++blocks; });
+    ASSERT_EQ(Kiro({"--yes", "update", "system"}).exitCode, 0);
+    const int total = blocks.load();
+    ASSERT_GT(total, 1);
+
+    // A fresh one holds the last block's acknowledgement a second, the signal going meanwhile.
+    DetachAll();
+    emu::EmulatedDevice& device = Attach(emu::DeviceProfile{});
+    std::atomic<int> accepted{0};
+    device.SetWriteListener([&accepted, total](std::uint32_t, const emu::Block&) {
+        if (++accepted == total) {
+            std::this_thread::sleep_for(std::chrono::seconds(1));
+        }
+    });
+    bool interrupted = false;
+    ChildOptions options;
+    options.interruptWhen = {[&accepted, &interrupted, total](const std::string&) {
+        interrupted = accepted.load() >= total;
+        return interrupted;
+    }};
+    const ChildResult result = Kiro({"--yes", "update", "system"}, options);
+
+    ASSERT_TRUE(interrupted) << result.err;
+    EXPECT_EQ(result.exitCode, 0) << result.err;
+    EXPECT_FALSE(Contains(result.err, "Cancelling")) << result.err;
+    EXPECT_FALSE(Contains(result.err, "Operation aborted")) << result.err;
+    EXPECT_TRUE(Contains(result.err, "Complete")) << result.err;
+    EXPECT_EQ(device.UpdateEndCount(), 1);
 }
 
 }  // namespace

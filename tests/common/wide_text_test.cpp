@@ -44,6 +44,29 @@ TEST(Utf8ToWide, InvalidSequencesBecomeReplacementCharacters)
     EXPECT_EQ(Utf8ToWide("\xE6\x9D"), u"\uFFFD");      // cut off
     EXPECT_EQ(Utf8ToWide("\xC0\xAF"), u"\uFFFD");      // overlong
     EXPECT_EQ(Utf8ToWide("\xED\xA0\x80"), u"\uFFFD");  // surrogate
+
+    // One U+FFFD for the bytes a lead claims; the byte that breaks it off starts anew.
+    const struct {
+        const char* utf8;
+        std::u16string wide;
+    } cases[] = {
+        {"\xE6\x9D"
+         "a",
+         u"\uFFFD"
+         "a"},
+        {"\xE6\xE6\x9D\xB1", u"\uFFFD\u6771"},
+        {"\x80\xBF", u"\uFFFD\uFFFD"},
+        {"\xF4\x90\x80\x80", u"\uFFFD"},  // past U+10FFFF
+        {"\xF5\x80\x80\x80"
+         "z",
+         u"\uFFFD"
+         "z"},
+        {"\xF8\x80", u"\uFFFD\uFFFD"},
+        {"\xE0\x80\x80", u"\uFFFD"},  // overlong, three bytes
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(Utf8ToWide(c.utf8), c.wide) << c.utf8;
+    }
 }
 
 TEST(WideToUtf8, RoundTripsWhatUtf8ToWideMade)

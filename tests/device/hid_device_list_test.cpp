@@ -199,6 +199,10 @@ TEST(HidDeviceListRefused, ListsMatchingInterfacesThatDidNotOpenWithTheirReason)
     EXPECT_EQ(devices.Refused()[1].status, EProbeStatus::Busy);
     EXPECT_EQ(devices.Refused()[2].path, "/tmp/devices/locked.sock");
     EXPECT_EQ(devices.Refused()[2].status, EProbeStatus::PermissionDenied);
+    // Only the socket tells no ids before it is open.
+    EXPECT_FALSE(devices.Refused()[0].emulated);
+    EXPECT_FALSE(devices.Refused()[1].emulated);
+    EXPECT_TRUE(devices.Refused()[2].emulated);
     EXPECT_FALSE(devices.OpenInterface("/dev/hidraw1").has_value());
     EXPECT_EQ(devices.OpenInterface("/dev/hidraw5"), std::optional(test::KIRO_IDS));
 

@@ -94,6 +94,17 @@ TEST(AccessHint, WhichFixARefusalGets)
                          std::nullopt),
               PermissionFix(std::nullopt));
 
+    // A socket's own access is the fix, never a udev rule; a node beside it still gets its
+    // rule.
+    const CRefusedInterface socket{"/tmp/devices/locked.sock", EProbeStatus::PermissionDenied,
+                                   true};
+    EXPECT_EQ(RefusedFix({socket}, std::nullopt),
+              (DoctorLines{{T::FIX_SOCKET_ACCESS, {"/tmp/devices/locked.sock"}}}));
+    DoctorLines both = PermissionFix(std::nullopt);
+    both.push_back({T::FIX_SOCKET_ACCESS, {"/tmp/devices/locked.sock"}});
+    EXPECT_EQ(RefusedFix({socket, {"/dev/hidraw2", EProbeStatus::PermissionDenied}}, std::nullopt),
+              both);
+
     const struct {
         EProbeStatus status;
         EDoctorText text;
@@ -109,21 +120,24 @@ TEST(AccessHint, WhichFixARefusalGets)
 
 TEST(AccessHint, SummaryInEveryLanguageNamesTheNode)
 {
-    const std::vector<CRefusedInterface> denied = {
-        {"/dev/hidraw7", EProbeStatus::PermissionDenied}};
-    const std::vector<CRefusedInterface> busy = {{"/dev/hidraw7", EProbeStatus::Busy}};
     std::vector<std::string> seen;
     for (int language = 0; language < 5; ++language) {
-        for (const bool permission : {true, false}) {
-            const std::string summary = AccessHintSummary(permission ? denied : busy, language);
-            EXPECT_TRUE(Contains(summary, "/dev/hidraw7")) << language << ": " << summary;
-            EXPECT_FALSE(Contains(summary, "%s")) << language;
-            // Only a permission has its fix in the doctor.
-            EXPECT_EQ(Contains(summary, "kiro doctor"), permission) << language << ": " << summary;
-            seen.push_back(summary);
+        for (const bool emulated : {false, true}) {
+            for (const bool permission : {true, false}) {
+                const CRefusedInterface item{
+                    "/dev/hidraw7",
+                    permission ? EProbeStatus::PermissionDenied : EProbeStatus::Busy, emulated};
+                const std::string summary = AccessHintSummary({item}, language);
+                EXPECT_TRUE(Contains(summary, "/dev/hidraw7")) << language << ": " << summary;
+                EXPECT_FALSE(Contains(summary, "%s")) << language;
+                // Only a permission has its fix in the doctor.
+                EXPECT_EQ(Contains(summary, "kiro doctor"), permission)
+                    << language << ": " << summary;
+                seen.push_back(summary);
+            }
         }
     }
-    // Ten different texts: no language fell back to another's.
+    // Twenty different texts: no language or kind fell back to another's.
     std::sort(seen.begin(), seen.end());
     EXPECT_EQ(std::unique(seen.begin(), seen.end()), seen.end());
     EXPECT_EQ(AccessHintSummary({}, 0), "");

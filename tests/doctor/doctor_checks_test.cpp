@@ -11,6 +11,7 @@
 #include "service/curl_http_client.h"
 #include "service_emulator.h"
 #include "support/doctor_text_printer.h"
+#include "support/scoped_env.h"
 #include "support/scripted_transport.h"
 #include "support/temp_dir.h"
 
@@ -83,6 +84,8 @@ protected:
         return byId;
     }
 
+    // Whatever proxy the machine names, a case starts with none.
+    test::CScopedProxyVariables m_noProxies{test::ProxyVariables{}};
     test::TempDir m_dir;
     emu::ServiceEmulator m_service;
     CCurlHttpClient m_http;
@@ -159,7 +162,9 @@ TEST_F(DoctorTest, WhatTheMachineLacks)
 {
     fs::remove(m_system.udevControl);
     m_system.session = {ESessionKind::Remote, "c7", ""};
-    m_system.proxyVariables = {{"http_proxy", "http://user:secret@127.0.0.1:1"}};
+    const test::CScopedProxyVariables proxy(
+        test::ProxyVariables{{"http_proxy", "http://user:secret@127.0.0.1:1"}});
+    m_system.proxyVariables = ProxyEnvironment();
     auto checks = Run();
     EXPECT_EQ(checks["udev_running"].result, ECheckResult::Fail);
     EXPECT_EQ(checks["login_session"].result, ECheckResult::Fail);
@@ -217,10 +222,42 @@ TEST_F(DoctorTest, UpdateHostThatDoesNotAnswer)
     EXPECT_EQ(checks["update_host"].fix, (DoctorLines{{T::FIX_CHECK_NETWORK, {url}}}));
 
     // Through a proxy, the proxy is among what to check.
-    m_system.proxyVariables = {{"http_proxy", "http://127.0.0.1:1"}};
+    const test::CScopedProxyVariables proxy(
+        test::ProxyVariables{{"http_proxy", "http://127.0.0.1:1"}});
+    m_system.proxyVariables = ProxyEnvironment();
     checks = Run();
     EXPECT_EQ(checks["update_host"].fix,
               (DoctorLines{{T::FIX_CHECK_NETWORK_AND_PROXY, {url, "http_proxy"}}}));
+}
+
+// The proxy check names what the update-host request just did: where libcurl lets the host
+// off, the request past a refusing proxy answers and the check names no_proxy.
+TEST_F(DoctorTest, TheProxyCheckAgreesWithTheRequest)
+{
+    const std::string refusing = "http://127.0.0.1:1";
+    struct Case {
+        std::map<std::string, std::string> variables;
+        ECheckResult updateHost;
+        CDoctorText proxy;
+    };
+    const std::vector<Case> cases = {
+        {{{"http_proxy", refusing}, {"no_proxy", "127.0.0.0/8"}},
+         ECheckResult::Pass,
+         {T::PROXY_DIRECT, {"no_proxy"}}},
+        {{{"http_proxy", refusing}, {"NO_PROXY", "127.0.0.1"}},
+         ECheckResult::Pass,
+         {T::PROXY_DIRECT, {"NO_PROXY"}}},
+        {{{"all_proxy", refusing}}, ECheckResult::Fail, {T::PROXY_FROM, {refusing, "all_proxy"}}},
+        {{{"https_proxy", refusing}}, ECheckResult::Pass, {T::NO_PROXY, {}}},
+    };
+    for (const Case& c : cases) {
+        const test::CScopedProxyVariables proxy(c.variables);
+        m_system.proxyVariables = ProxyEnvironment();
+        auto checks = Run();
+        const std::string named = c.variables.begin()->first;
+        EXPECT_EQ(checks["update_host"].result, c.updateHost) << named;
+        EXPECT_EQ(checks["proxy"].detail, (DoctorLines{c.proxy})) << named;
+    }
 }
 
 TEST_F(DoctorTest, UpdateHostIsShownWithoutItsPassword)
@@ -234,9 +271,11 @@ TEST_F(DoctorTest, UpdateHostIsShownWithoutItsPassword)
               (DoctorLines{{T::HOST_ANSWERED, {shown + "/kiro/index2.php"}}}));
 
     m_service.Stop();
-    for (const EnvironmentVariables& proxies :
-         {EnvironmentVariables{}, EnvironmentVariables{{"http_proxy", "http://127.0.0.1:1"}}}) {
-        m_system.proxyVariables = proxies;
+    for (const std::map<std::string, std::string>& proxies :
+         {std::map<std::string, std::string>{},
+          std::map<std::string, std::string>{{"http_proxy", "http://127.0.0.1:1"}}}) {
+        const test::CScopedProxyVariables proxy(proxies);
+        m_system.proxyVariables = ProxyEnvironment();
         checks = Run();
         const CDoctorCheck& check = checks["update_host"];
         EXPECT_EQ(check.result, ECheckResult::Fail);

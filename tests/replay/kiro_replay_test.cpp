@@ -206,6 +206,25 @@ TEST_F(KiroReplay, TheRecordingHoldsTheRunInOrder)
     EXPECT_GT(reports, 0);
 }
 
+// A Ctrl-C that ends the run at once, during a device read, still ends the recording with
+// its last line and the cancelled run's exit code.
+TEST_F(KiroReplay, ARunEndedByCtrlCEndsItsRecording)
+{
+    emu::DeviceFaults slow;
+    slow.reportDelay = std::chrono::seconds(2);
+    Device().SetFaults(slow);
+    ChildOptions options;
+    options.interruptWhen = {[this](const std::string&) { return !Device().Commands().empty(); }};
+    const ChildResult result =
+        Kiro({"--record", Recording("cancelled.jsonl").string(), "info"}, options);
+    ASSERT_EQ(result.exitCode, 130) << result.err;
+    const std::vector<nlohmann::json> lines = ReadLines(Recording("cancelled.jsonl"));
+    ASSERT_GE(lines.size(), 2u);
+    EXPECT_EQ(lines.front()["format"], "kiro-recording");
+    EXPECT_EQ(lines.back()["event"], "end");
+    EXPECT_EQ(lines.back()["exit"], 130);
+}
+
 // What the replay says when the tool strays from the recording, by what was changed in it.
 TEST_F(KiroReplay, TheFirstDifferenceEndsTheReplayAndNamesIt)
 {

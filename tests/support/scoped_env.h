@@ -1,8 +1,11 @@
 #pragma once
 
 #include <cstdlib>
+#include <map>
+#include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace kiro::test {
 
@@ -43,6 +46,26 @@ public:
 private:
     CScopedEnv m_noProxy{"no_proxy", "127.0.0.1"};
     CScopedEnv m_noProxyUpper{"NO_PROXY", "127.0.0.1"};
+};
+
+using ProxyVariables = std::map<std::string, std::string>;
+
+// Every proxy variable libcurl may read: those named set, the others unset.
+class CScopedProxyVariables {
+public:
+    explicit CScopedProxyVariables(const ProxyVariables& variables)
+    {
+        for (const char* name : {"http_proxy", "HTTP_PROXY", "https_proxy", "HTTPS_PROXY",
+                                 "all_proxy", "ALL_PROXY", "no_proxy", "NO_PROXY"}) {
+            const auto found = variables.find(name);
+            m_set.push_back(std::make_unique<CScopedEnv>(
+                name, found == variables.end() ? std::nullopt
+                                               : std::optional<std::string>(found->second)));
+        }
+    }
+
+private:
+    std::vector<std::unique_ptr<CScopedEnv>> m_set;
 };
 
 }  // namespace kiro::test
