@@ -73,6 +73,12 @@ void CSignalCancel::Stop()
     }
 }
 
+void CSignalCancel::SetEndNow(std::function<void()> end)
+{
+    const std::lock_guard lock(m_endMutex);
+    m_endNow = std::move(end);
+}
+
 void CSignalCancel::Wait()
 {
     pollfd fds[2] = {{m_nSignalFd, POLLIN, 0}, {m_nWakeFd, POLLIN, 0}};
@@ -102,12 +108,14 @@ void CSignalCancel::Take()
         std::_Exit(EXIT_CANCELLED);
     }
     switch (m_mode.load(std::memory_order_acquire)) {
-        case ECancelMode::EndNow:
+        case ECancelMode::EndNow: {
             m_flag.store(1, std::memory_order_release);
+            const std::lock_guard lock(m_endMutex);
             if (m_endNow) {
                 m_endNow();
             }
             std::_Exit(EXIT_CANCELLED);
+        }
         case ECancelMode::Flag:
             m_flag.store(1, std::memory_order_release);
             // The operation sees the flag only when its current wait ends; say that something

@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <functional>
+#include <mutex>
 #include <string>
 #include <thread>
 
@@ -38,7 +39,7 @@ public:
 
     // Called on the signal's thread in EndNow mode to print the cancelled texts; the process
     // then exits with EXIT_CANCELLED. Set once, before anything can be signalled.
-    void SetEndNow(std::function<void()> end) { m_endNow = std::move(end); }
+    void SetEndNow(std::function<void()> end);
 
     // Takes no more signals: those that come from now on wait for the destructor, which
     // drops them. A signal being taken is finished first (which may end the process), so the
@@ -69,6 +70,7 @@ private:
     int m_nSignalFd = -1;
     int m_nWakeFd = -1;
     std::string m_strNotice;
+    std::mutex m_endMutex;  // the signal's thread is already running when the end is set
     std::function<void()> m_endNow;
     std::atomic<ECancelMode> m_mode{ECancelMode::EndNow};
     std::atomic<bool> m_bSignalled{false};
