@@ -4,13 +4,16 @@
 #include <poll.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/uio.h>
 #include <sys/un.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <cstring>
 #include <memory>
+#include <span>
 #include <vector>
 
 #include "device_session.h"
@@ -63,11 +66,27 @@ EOutcome Pause(int wakeFd, std::chrono::microseconds pause)
     return ::ppoll(&wake, 1, &timeout, nullptr) > 0 ? EOutcome::Stopping : EOutcome::Done;
 }
 
-EOutcome SendDatagram(int fd, int wakeFd, const std::vector<std::uint8_t>& datagram)
+using Datagram = std::vector<std::uint8_t>;
+
+// Sends the datagrams in order, as many in one call as the socket takes.
+EOutcome SendDatagrams(int fd, int wakeFd, std::span<const Datagram> datagrams)
 {
-    for (;;) {
-        if (::send(fd, datagram.data(), datagram.size(), MSG_DONTWAIT | MSG_NOSIGNAL) >= 0) {
-            return EOutcome::Done;
+    constexpr std::size_t MOST = 64;
+    while (!datagrams.empty()) {
+        const std::size_t count = std::min(MOST, datagrams.size());
+        std::array<iovec, MOST> parts{};
+        std::array<mmsghdr, MOST> messages{};
+        for (std::size_t i = 0; i < count; ++i) {
+            // sendmmsg only reads the bytes.
+            parts[i] = iovec{const_cast<std::uint8_t*>(datagrams[i].data()), datagrams[i].size()};
+            messages[i].msg_hdr.msg_iov = &parts[i];
+            messages[i].msg_hdr.msg_iovlen = 1;
+        }
+        const int sent = ::sendmmsg(fd, messages.data(), static_cast<unsigned>(count),
+                                    MSG_DONTWAIT | MSG_NOSIGNAL);
+        if (sent > 0) {
+            datagrams = datagrams.subspan(static_cast<std::size_t>(sent));
+            continue;
         }
         if (errno == EINTR) {
             continue;
@@ -84,6 +103,12 @@ EOutcome SendDatagram(int fd, int wakeFd, const std::vector<std::uint8_t>& datag
             return EOutcome::Stopping;
         }
     }
+    return EOutcome::Done;
+}
+
+EOutcome SendDatagram(int fd, int wakeFd, const Datagram& datagram)
+{
+    return SendDatagrams(fd, wakeFd, std::span(&datagram, 1));
 }
 
 std::vector<std::uint8_t> ReportDatagram(const WirePayload& payload, std::size_t length)
@@ -119,13 +144,20 @@ EOutcome ServeDatagram(Connection& connection, const EmulatedDevice& device, int
     if (Pause(wakeFd, faults.reportDelay) == EOutcome::Stopping) {
         return EOutcome::Stopping;
     }
+    std::vector<Datagram> replies;
     for (const WirePayload& reply : connection.session.OnReport(payload)) {
+        replies.push_back(ReportDatagram(reply, faults.reportLength));
+    }
+    if (faults.reportDelay.count() <= 0) {
+        // A device without latency answers a whole block at once.
+        return SendDatagrams(connection.socket.Get(), wakeFd, replies);
+    }
+    for (const Datagram& reply : replies) {
         if (Pause(wakeFd, faults.reportDelay) == EOutcome::Stopping) {
             return EOutcome::Stopping;
         }
-        const EOutcome sent = SendDatagram(connection.socket.Get(), wakeFd,
-                                           ReportDatagram(reply, faults.reportLength));
-        if (sent != EOutcome::Done) {
+        if (const EOutcome sent = SendDatagram(connection.socket.Get(), wakeFd, reply);
+            sent != EOutcome::Done) {
             return sent;
         }
     }

@@ -1,6 +1,7 @@
 #include "device/emulated_transport.h"
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <cstring>
 #include <string>
@@ -42,10 +43,15 @@ public:
 
     bool Read(HidReport& report) override
     {
-        // A failed receive stores nothing, so the report stays all zero.
-        report.fill(0);
-        errno = 0;
-        return m_socket.Receive(report.data(), report.size(), m_timeout) >= 0 || Failed();
+        if (m_nAheadNext == m_nAheadCount && !ReceiveAhead()) {
+            // A failed receive stores nothing, so the report stays all zero.
+            report.fill(0);
+            return Failed();
+        }
+        const auto* const next = m_arrAhead.data() + m_nAheadNext * REPORT_SIZE;
+        std::copy(next, next + REPORT_SIZE, report.begin());
+        ++m_nAheadNext;
+        return true;
     }
 
     std::string LastError() const override { return m_strError; }
@@ -60,9 +66,26 @@ private:
         return false;
     }
 
+    // A block's reports come queued one after another: one call takes them all.
+    bool ReceiveAhead()
+    {
+        m_arrAhead.fill(0);
+        errno = 0;
+        const long received =
+            m_socket.ReceiveMany(m_arrAhead.data(), REPORT_SIZE, AHEAD_REPORTS, m_timeout);
+        m_nAheadNext = 0;
+        m_nAheadCount = received > 0 ? static_cast<std::size_t>(received) : 0;
+        return received > 0;
+    }
+
+    static constexpr std::size_t AHEAD_REPORTS = 64;
+
     CUnixSocket m_socket;
     std::chrono::milliseconds m_timeout;
     std::string m_strError;
+    std::array<std::uint8_t, AHEAD_REPORTS * REPORT_SIZE> m_arrAhead{};
+    std::size_t m_nAheadNext = 0;
+    std::size_t m_nAheadCount = 0;
 };
 
 }  // namespace
@@ -92,6 +115,11 @@ std::vector<std::string> CEmulatedTransport::EnumeratePaths()
         }
     }
     std::vector<std::string> paths = ListFolder();
+    {
+        // A socket may have been made anew under an old name: its device is probed afresh.
+        const std::lock_guard lock(m_mutex);
+        m_heldProbes.clear();
+    }
     // A file system keeps coarse times: a change just after a recent one may keep its time.
     if (!error && std::filesystem::file_time_type::clock::now() - changed > SETTLED) {
         const std::lock_guard lock(m_mutex);
@@ -121,8 +149,26 @@ std::vector<std::string> CEmulatedTransport::ListFolder() const
     return paths;
 }
 
+std::optional<CHidIds> CEmulatedTransport::HeldIds(const std::string& path)
+{
+    const std::lock_guard lock(m_mutex);
+    const auto found = m_heldProbes.find(path);
+    if (found == m_heldProbes.end()) {
+        return std::nullopt;
+    }
+    // A device that went away has hung up; one that sends unasked is not trusted either.
+    if (!found->second.socket.IsQuiet()) {
+        m_heldProbes.erase(found);
+        return std::nullopt;
+    }
+    return found->second.ids;
+}
+
 CHidProbe CEmulatedTransport::Probe(const std::string& path)
 {
+    if (const std::optional<CHidIds> held = HeldIds(path)) {
+        return {EProbeStatus::Opened, held};
+    }
     int error = 0;
     CUnixSocket socket = CUnixSocket::Connect(path, &error);
     if (!socket.IsValid()) {
@@ -130,7 +176,12 @@ CHidProbe CEmulatedTransport::Probe(const std::string& path)
         return {ProbeStatusOf(error), std::nullopt};
     }
     const std::optional<CHidIds> ids = ReceiveIds(socket, m_timeout);
-    return {ids ? EProbeStatus::Opened : EProbeStatus::Failed, ids};
+    if (!ids) {
+        return {EProbeStatus::Failed, std::nullopt};
+    }
+    const std::lock_guard lock(m_mutex);
+    m_heldProbes.insert_or_assign(path, CHeldProbe{std::move(socket), *ids});
+    return {EProbeStatus::Opened, ids};
 }
 
 std::unique_ptr<IHidConnection> CEmulatedTransport::Open(const std::string& path)

@@ -2,10 +2,13 @@
 
 #include <chrono>
 #include <filesystem>
+#include <map>
 #include <mutex>
+#include <string>
 
 #include "device/hid_channel.h"
 #include "device/hid_transport.h"
+#include "device/unix_socket.h"
 
 namespace kiro {
 
@@ -23,7 +26,15 @@ public:
     std::unique_ptr<IHidConnection> Open(const std::string& path) override;
 
 private:
+    // The connection of a probe that found a device, kept open so that the next probe of
+    // the same socket need not connect again while the device stays.
+    struct CHeldProbe {
+        CUnixSocket socket;
+        CHidIds ids;
+    };
+
     std::vector<std::string> ListFolder() const;
+    std::optional<CHidIds> HeldIds(const std::string& path);
 
     std::filesystem::path m_folder;
     std::chrono::milliseconds m_timeout;
@@ -32,6 +43,7 @@ private:
     bool m_bListed = false;
     std::filesystem::file_time_type m_listedChange;
     std::vector<std::string> m_listedPaths;
+    std::map<std::string, CHeldProbe> m_heldProbes;  // dropped whenever the folder is listed
 };
 
 }  // namespace kiro

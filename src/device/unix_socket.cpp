@@ -3,10 +3,12 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/socket.h>
+#include <sys/uio.h>
 #include <sys/un.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <cstring>
 #include <utility>
@@ -61,6 +63,12 @@ bool CUnixSocket::WaitFor(short events, std::chrono::steady_clock::time_point de
     }
 }
 
+bool CUnixSocket::IsQuiet() const
+{
+    // A hang-up, an error and a datagram all make the socket ready.
+    return m_fd.IsValid() && !WaitFor(POLLIN, std::chrono::steady_clock::now());
+}
+
 bool CUnixSocket::Send(const std::uint8_t* data, std::size_t size,
                        std::chrono::milliseconds timeout)
 {
@@ -94,6 +102,46 @@ long CUnixSocket::Receive(std::uint8_t* buffer, std::size_t capacity,
         const ssize_t received = ::recv(m_fd.Get(), buffer, capacity, 0);
         if (received > 0) {
             return static_cast<long>(received);
+        }
+        if (received == 0) {
+            return -1;
+        }
+        if (errno == EINTR) {
+            continue;
+        }
+        if ((errno != EAGAIN && errno != EWOULDBLOCK) || !WaitFor(POLLIN, deadline)) {
+            return -1;
+        }
+    }
+}
+
+long CUnixSocket::ReceiveMany(std::uint8_t* buffers, std::size_t size, std::size_t count,
+                              std::chrono::milliseconds timeout)
+{
+    constexpr std::size_t MOST = 64;
+    count = std::min(count, MOST);
+    if (!m_fd.IsValid() || count == 0) {
+        return -1;
+    }
+    std::array<iovec, MOST> parts{};
+    std::array<mmsghdr, MOST> messages{};
+    for (std::size_t i = 0; i < count; ++i) {
+        parts[i] = iovec{buffers + i * size, size};
+        messages[i].msg_hdr.msg_iov = &parts[i];
+        messages[i].msg_hdr.msg_iovlen = 1;
+    }
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    for (;;) {
+        const int received =
+            ::recvmmsg(m_fd.Get(), messages.data(), static_cast<unsigned>(count), 0, nullptr);
+        if (received > 0) {
+            // An empty datagram is the end of the connection; those before it count.
+            for (int i = 0; i < received; ++i) {
+                if (messages[static_cast<std::size_t>(i)].msg_len == 0) {
+                    return i > 0 ? i : -1;
+                }
+            }
+            return received;
         }
         if (received == 0) {
             return -1;

@@ -25,6 +25,14 @@ public:
     // Receives one datagram, cut at capacity: its full length (at most capacity), or -1 on
     // time-out, error or end of connection (an empty datagram counts as the end).
     long Receive(std::uint8_t* buffer, std::size_t capacity, std::chrono::milliseconds timeout);
+    // Receives the datagrams already queued, at least one, each cut at size into the next
+    // size bytes of buffers (count of them): how many came, or -1 as Receive. What a short
+    // datagram leaves of its part is not written.
+    long ReceiveMany(std::uint8_t* buffers, std::size_t size, std::size_t count,
+                     std::chrono::milliseconds timeout);
+    // True while the peer keeps the connection and has sent nothing more; asks without
+    // waiting.
+    bool IsQuiet() const;
 
 private:
     explicit CUnixSocket(int fd) : m_fd(fd) {}

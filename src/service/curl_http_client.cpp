@@ -21,6 +21,8 @@ constexpr int POLL_MS = 1000;
 // sees a cancel promptly even when no byte arrives.
 constexpr int CANCEL_POLL_MS = 50;
 constexpr char USER_AGENT[] = "Tarvo";
+// libcurl's receive buffer; its largest allowed is 10 MiB.
+constexpr long RECEIVE_BUFFER_BYTES = 256L * 1024;
 
 using Clock = std::chrono::steady_clock;
 
@@ -133,6 +135,9 @@ private:
                curl_easy_setopt(h, CURLOPT_HEADERDATA, this) == CURLE_OK &&
                curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, &CCurlReply::OnBody) == CURLE_OK &&
                curl_easy_setopt(h, CURLOPT_WRITEDATA, this) == CURLE_OK &&
+               // A package body in fewer, larger reads: at libcurl's default of 16 KiB a
+               // megabyte is 64 wake-ups, callbacks and file writes.
+               curl_easy_setopt(h, CURLOPT_BUFFERSIZE, RECEIVE_BUFFER_BYTES) == CURLE_OK &&
                (m_pCancel == nullptr || WatchCancel(h));
     }
 

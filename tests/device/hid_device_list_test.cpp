@@ -131,6 +131,37 @@ TEST_F(HidDeviceListTest, RemovedDeviceKeepsPathZeroAndFailsToOpen)
     EXPECT_EQ(alerts.Texts(), std::vector<std::string>{"USB Open Error"});
 }
 
+// The poll probes every second. A device found before is asked over the connection that
+// found it, and a device that went away is noticed by its hang-up even while the folder's
+// listing is still the kept one.
+TEST_F(HidDeviceListTest, ProbesAKnownDeviceWithoutConnectingAgainUntilItGoes)
+{
+    // One change time, older than any the listing waits to settle: the folder looks
+    // unchanged whatever comes and goes in it.
+    const auto settled = std::filesystem::file_time_type::clock::now() - std::chrono::hours(1);
+    const auto keepListing = [this, settled] {
+        std::filesystem::last_write_time(m_dir.Path(), settled);
+    };
+    Attach("kiro.sock");
+    keepListing();
+    ASSERT_EQ(m_devices.FindDevices(), 1);
+    for (int poll = 0; poll < 3; ++poll) {
+        EXPECT_EQ(m_devices.FindDevices(), 1) << poll;
+    }
+    EXPECT_EQ(m_servers["kiro.sock"]->AcceptedCount(), 1);
+
+    Detach("kiro.sock");
+    keepListing();
+    EXPECT_EQ(m_devices.FindDevices(), 0);
+
+    // The same name served anew: found again through a connection of its own.
+    Attach("kiro.sock");
+    keepListing();
+    EXPECT_EQ(m_devices.FindDevices(), 1);
+    EXPECT_EQ(m_devices.FindDevices(), 1);
+    EXPECT_EQ(m_servers["kiro.sock"]->AcceptedCount(), 1);
+}
+
 TEST_F(HidDeviceListTest, OpenedChannelShowsNothing)
 {
     Attach("kiro.sock");

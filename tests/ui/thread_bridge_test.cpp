@@ -68,7 +68,7 @@ private slots:
             appliedOnUiThread = appliedOnUiThread && QThread::currentThread() == qApp->thread();
         });
         const int before = bar.value();
-        CUiProgressSink sink(&bar);
+        CUiProgressSink sink(m_relay, &bar);
         // The UI thread runs no events until the worker has ended: a sink that waited for it
         // would never return.
         std::thread([&] {
@@ -90,8 +90,8 @@ private slots:
         std::vector<std::pair<int, int>> received;
         int barAtOutcome = -1;
         CMessageReceiver receiver(received, [&] { barAtOutcome = bar.value(); });
-        CUiProgressSink sink(&bar);
-        CUiPostedMessageSink messages(&receiver);
+        CUiProgressSink sink(m_relay, &bar);
+        CUiPostedMessageSink messages(m_relay, &receiver);
         std::thread worker([&] {
             for (int position = 1; position <= 1000; ++position) {
                 sink.SetProgress(position);
@@ -108,7 +108,7 @@ private slots:
     {
         QProgressBar bar;
         bar.setRange(0, 1000);
-        CUiProgressSink sink(&bar);
+        CUiProgressSink sink(m_relay, &bar);
         // The second position comes while the first has just been painted, and no third
         // follows: the bar must not stay behind.
         std::thread([&] {
@@ -121,7 +121,7 @@ private slots:
     void progressToABarThatIsGoneIsDropped()
     {
         auto* bar = new QProgressBar;
-        CUiProgressSink sink(bar);
+        CUiProgressSink sink(m_relay, bar);
         delete bar;
         std::atomic<bool> done{false};
         std::thread worker([&] {
@@ -144,7 +144,7 @@ private slots:
             boxOpen = false;
         });
         CBoxQueue boxes(prompts);
-        CUiAlertSink sink(boxes);
+        CUiAlertSink sink(boxes, m_relay);
         std::atomic<bool> wentOnWhileOpen{false};
         std::atomic<bool> done{false};
         std::thread worker([&] {
@@ -163,7 +163,7 @@ private slots:
     {
         CRecordingPromptService prompts;
         CBoxQueue boxes(prompts);
-        CUiAlertSink sink(boxes);
+        CUiAlertSink sink(boxes, m_relay);
         sink.ShowAlert(u"read data error");
         QCOMPARE(prompts.Summary(), QStringList{QStringLiteral("Tarvo|read data error")});
     }
@@ -175,7 +175,7 @@ private slots:
         CRecordingPromptService prompts;
         prompts.HoldEachBox(150);
         CBoxQueue boxes(prompts);
-        CUiAlertSink sink(boxes);
+        CUiAlertSink sink(boxes, m_relay);
         QWidget frame;
         boxes.SetFrame(&frame);
         std::atomic<bool> formBoxUp{false};
@@ -192,7 +192,7 @@ private slots:
                 }
                 sink.ShowAlert(u"Error: HID write");
                 // As the worker's outcome reaches its form: through the relay.
-                CUiRelay::Instance().Post([&] {
+                m_relay.Post([&] {
                     boxes.WhenFree([&] {
                         boxes.ShowMessage(&frame, QStringLiteral("Failed to write"),
                                           QStringLiteral("Kiro"), EBoxIcon::Error);
@@ -217,7 +217,7 @@ private slots:
     {
         std::vector<std::pair<int, int>> received;
         CMessageReceiver receiver(received);
-        CUiPostedMessageSink sink(&receiver);
+        CUiPostedMessageSink sink(m_relay, &receiver);
         std::thread worker([&] {
             sink.Post(WM_REMAINING_TIME, 3);
             sink.Post(WM_WRITE_DONE, 0);
@@ -233,7 +233,7 @@ private slots:
     {
         std::vector<std::pair<int, int>> received;
         auto* receiver = new CMessageReceiver(received);
-        CUiPostedMessageSink sink(receiver);
+        CUiPostedMessageSink sink(m_relay, receiver);
         std::thread([&] { sink.Post(WM_DOWNLOAD_DONE, 0); }).join();
         delete receiver;
         QTest::qWait(50);
@@ -244,7 +244,7 @@ private slots:
     {
         std::vector<std::pair<int, int>> received;
         CMessageReceiver receiver(received);
-        CWorkerThreads workers;
+        CWorkerThreads workers(m_relay);
         std::atomic<int> step{0};
         workers.StartPosting(&receiver, [&] {
             step = 1;
@@ -259,7 +259,7 @@ private slots:
 
     void aWorkerStillRunningIsCounted()
     {
-        CWorkerThreads workers;
+        CWorkerThreads workers(m_relay);
         std::atomic<bool> release{false};
         workers.Start([&] {
             while (!release) {
@@ -270,6 +270,10 @@ private slots:
         release = true;
         QVERIFY(WaitFor([&] { return !workers.AnyRunning(); }));
     }
+
+private:
+    // Made with the test object, on the UI thread, as the application object makes its own.
+    CUiRelay m_relay;
 };
 
 QTEST_MAIN(CThreadBridgeTest)

@@ -34,14 +34,14 @@ enum EItemColumn : int {
 // dialog has ended is dropped with the rest of its completion.
 class CSelectGCDlg::CRequestAlerts final : public IAlertSink {
 public:
-    CRequestAlerts(IPromptService& prompts, CSelectGCDlg* dialog)
-        : m_prompts(prompts), m_pDialog(dialog)
+    CRequestAlerts(IPromptService& prompts, CUiRelay& relay, CSelectGCDlg* dialog)
+        : m_prompts(prompts), m_relay(relay), m_pDialog(dialog)
     {
     }
 
     void ShowAlert(const WideText& text) override
     {
-        CallOnUiThread([this, &text] {
+        CallOnUiThread(m_relay, [this, &text] {
             if (m_pDialog && !m_pDialog->m_bEnded) {
                 m_prompts.ShowAppMessage(m_pDialog, ToQString(text));
             }
@@ -50,6 +50,7 @@ public:
 
 private:
     IPromptService& m_prompts;
+    CUiRelay& m_relay;
     QPointer<CSelectGCDlg> m_pDialog;
 };
 
@@ -58,7 +59,7 @@ CSelectGCDlg::CSelectGCDlg(const CFormLinks& links, QWidget* parent)
       m_pUi(std::make_unique<Ui::CSelectGCDlg>()),
       m_links(links),
       m_walk(links.doc),
-      m_pAlerts(std::make_shared<CRequestAlerts>(links.prompts, this))
+      m_pAlerts(std::make_shared<CRequestAlerts>(links.prompts, links.workers.Relay(), this))
 {
     m_pUi->setupUi(this);
     // The legend keeps its room at every level, so the dialog does not jump at level 7.

@@ -74,12 +74,13 @@ void CMarvaLogView::StartLogRead()
     m_pUi->notice->setText(DisplayText(m_strNotice));
     CHidDeviceList& devices = App().m_hidDevices;
     IAlertSink& alerts = App().Alerts();
-    Workers().StartPosting(this, [work = m_pWork, &devices, &alerts,
-                                  progress = std::make_shared<CUiProgressSink>(m_pUi->readBar)] {
-        const CLogReadJob job{devices, work->buffer};
-        const EPostedMessage outcome = LogReadThread(job, work->cancel, *progress, alerts);
-        return outcome == WM_NONE ? WM_LOG_READ_FAILED : outcome;
-    });
+    Workers().StartPosting(
+        this, [work = m_pWork, &devices, &alerts,
+               progress = std::make_shared<CUiProgressSink>(Workers().Relay(), m_pUi->readBar)] {
+            const CLogReadJob job{devices, work->buffer};
+            const EPostedMessage outcome = LogReadThread(job, work->cancel, *progress, alerts);
+            return outcome == WM_NONE ? WM_LOG_READ_FAILED : outcome;
+        });
 }
 
 void CMarvaLogView::OnWorkerMessage(EPostedMessage message, int)

@@ -214,9 +214,22 @@ void CTarvoView::OnPollTick()
     }
 }
 
+CTarvoView::CShownDevice CTarvoView::DeviceToShow() const
+{
+    return {Doc().m_strDeviceVersion, Doc().m_strModel, Doc().m_strServiceCode,
+            Doc().m_strLatestSystemVersion, App().Language()};
+}
+
 void CTarvoView::ShowConnected()
 {
     ShowConnectionPicture(true);
+    // The poll asks every second: the widgets are filled again only when what they show
+    // has changed.
+    CShownDevice device = DeviceToShow();
+    if (m_shownDevice == device) {
+        return;
+    }
+    m_shownDevice = std::move(device);
     m_pUi->accessHint->hide();
     m_pUi->deviceVersion->setText(OutsideText(Doc().m_strDeviceVersion));
     m_pUi->deviceModel->setText(
@@ -233,6 +246,7 @@ void CTarvoView::ShowConnected()
 void CTarvoView::ShowDisconnected()
 {
     ShowConnectionPicture(false);
+    m_shownDevice.reset();
     // A device that is attached but may not be opened says so under the picture.
     const std::string hint = AccessHintSummary(App().m_hidDevices.Refused(), App().Language());
     m_pUi->accessHint->setText(QString::fromStdString(hint));

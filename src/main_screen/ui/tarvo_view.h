@@ -3,7 +3,9 @@
 #include <QString>
 #include <QTimer>
 #include <memory>
+#include <optional>
 
+#include "common/wide_text.h"
 #include "shell/ui/form_view.h"
 
 namespace Ui {
@@ -38,11 +40,22 @@ protected:
     void OnHideForm() override;
 
 private:
+    // What the connected form was last filled from.
+    struct CShownDevice {
+        WideText version;
+        WideText model;
+        WideText serviceCode;
+        WideText latest;
+        int language = 0;
+        bool operator==(const CShownDevice&) const = default;
+    };
+
     void SetTexts();
     bool CheckToolVersion();
     bool LoadAreaList();
     void OnPollTick();
     void ShowConnected();
+    CShownDevice DeviceToShow() const;
     void ShowDisconnected();
     void ShowConnectionPicture(bool connected);
     void SetCommandsEnabled(bool enabled);
@@ -64,6 +77,7 @@ private:
     QString m_strDisconnectedName;
     QString m_strShownBitmap;  // what the picture shows now, at which pixel ratio
     qreal m_dShownRatio = 0;
+    std::optional<CShownDevice> m_shownDevice;  // none while the form shows no device
 };
 
 }  // namespace kiro::ui

@@ -1,20 +1,6 @@
 #include "shell/ui/relay_to_ui.h"
 
-#include <QCoreApplication>
-#include <QThread>
-
 namespace kiro::ui {
-
-CUiRelay& CUiRelay::Instance()
-{
-    // Lives as long as the process; the first caller may be a worker.
-    static CUiRelay* const relay = [] {
-        auto* const made = new CUiRelay;
-        made->moveToThread(QCoreApplication::instance()->thread());
-        return made;
-    }();
-    return *relay;
-}
 
 void CUiRelay::Post(std::function<void()> work)
 {

@@ -15,17 +15,17 @@ class CUiRelay final : public QObject {
     Q_OBJECT
 
 public:
-    // The one relay of the run, on the application's thread. Needs the application object;
-    // the first call comes from the UI thread (the sinks that use it are made there), so
-    // that the relay's own fields are the UI thread's writes.
-    static CUiRelay& Instance();
+    // Made on the UI thread by what owns the forms (the application object, or a test), so
+    // that its fields are the UI thread's writes; it must outlive every sink given it.
+    CUiRelay() = default;
+    CUiRelay(const CUiRelay&) = delete;
+    CUiRelay& operator=(const CUiRelay&) = delete;
 
+    // Any thread.
     void Post(std::function<void()> work);
     Q_INVOKABLE void RunQueued();
 
 private:
-    CUiRelay() = default;
-
     std::mutex m_mutex;
     std::deque<std::function<void()>> m_queue;
 };

@@ -42,7 +42,11 @@ View* CreateHiddenView(const CFormLinks& links, CMainFrame& frame, const char* n
 }  // namespace
 
 CTarvoApp::CTarvoApp(const CTarvoAppLinks& links)
-    : m_hidDevices(links.transport), m_links(links), m_boxes(links.prompts), m_alerts(m_boxes)
+    : m_hidDevices(links.transport),
+      m_links(links),
+      m_boxes(links.prompts),
+      m_alerts(m_boxes, m_relay),
+      m_workers(m_relay)
 {
     InitResources();
 }

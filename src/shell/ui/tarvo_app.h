@@ -8,6 +8,7 @@
 #include "shell/text_table.h"
 #include "shell/ui/box_queue.h"
 #include "shell/ui/language_look.h"
+#include "shell/ui/relay_to_ui.h"
 #include "shell/ui/thread_bridge.h"
 #include "shell/ui/worker_threads.h"
 
@@ -98,6 +99,7 @@ private:
     CLanguageLook m_look;
     CTarvoAppLinks m_links;
     CBoxQueue m_boxes;  // every box of the forms and the workers, one at a time
+    CUiRelay m_relay;   // before the sinks and workers that use it, so it goes after them
     CUiAlertSink m_alerts;
     CWorkerThreads m_workers;
     std::unique_ptr<CTarvoDoc> m_pDoc;

@@ -17,7 +17,7 @@ QEvent::Type CWorkerMessageEvent::EventType()
     return type;
 }
 
-void CallOnUiThread(const std::function<void()>& work)
+void CallOnUiThread(CUiRelay& relay, const std::function<void()>& work)
 {
     QCoreApplication* const app = QCoreApplication::instance();
     if (QThread::currentThread() == app->thread()) {
@@ -31,7 +31,7 @@ void CallOnUiThread(const std::function<void()>& work)
     std::mutex mutex;
     std::condition_variable ran;
     bool done = false;
-    CUiRelay::Instance().Post([&] {
+    relay.Post([&] {
         work();
         const std::lock_guard lock(mutex);
         done = true;
@@ -41,16 +41,16 @@ void CallOnUiThread(const std::function<void()>& work)
     ran.wait(lock, [&] { return done; });
 }
 
-CUiProgressSink::CUiProgressSink(QProgressBar* bar) : m_pFeed(new CUiProgressFeed(bar))
+CUiProgressSink::CUiProgressSink(CUiRelay& relay, QProgressBar* bar)
+    : m_relay(relay), m_pFeed(new CUiProgressFeed(bar))
 {
-    CUiRelay::Instance();  // made here, on the UI thread, before a worker needs it
 }
 
 CUiProgressSink::~CUiProgressSink()
 {
     // Through the relay, after the positions queued before: its mutex orders the worker's
     // last use of the feed before the UI thread deletes it.
-    CUiRelay::Instance().Post([feed = m_pFeed] { delete feed; });
+    m_relay.Post([feed = m_pFeed] { delete feed; });
 }
 
 CUiProgressFeed::CUiProgressFeed(QProgressBar* bar)
@@ -102,11 +102,7 @@ void CUiProgressFeed::ApplyLatest()
     m_pBar->setValue(m_nLatest.load(std::memory_order_acquire));
 }
 
-// Made on the UI thread, which so makes the relay before any worker uses it.
-CUiAlertSink::CUiAlertSink(CBoxQueue& boxes) : m_boxes(boxes)
-{
-    CUiRelay::Instance();
-}
+CUiAlertSink::CUiAlertSink(CBoxQueue& boxes, CUiRelay& relay) : m_boxes(boxes), m_relay(relay) {}
 
 void CUiAlertSink::ShowAlert(const WideText& text)
 {
@@ -118,7 +114,7 @@ void CUiAlertSink::ShowAlert(const WideText& text)
     // The worker waits, not the UI thread: a box the UI opens in between sends it back to wait.
     for (bool done = false; !done;) {
         m_boxes.WaitUntilClosed();
-        CallOnUiThread([this, &shown, &done] {
+        CallOnUiThread(m_relay, [this, &shown, &done] {
             if (!m_boxes.IsBusy()) {
                 m_boxes.ShowAppMessage(nullptr, shown);
                 done = true;
@@ -127,14 +123,14 @@ void CUiAlertSink::ShowAlert(const WideText& text)
     }
 }
 
-CUiPostedMessageSink::CUiPostedMessageSink(QObject* form) : m_pForm(form)
+CUiPostedMessageSink::CUiPostedMessageSink(CUiRelay& relay, QObject* form)
+    : m_relay(relay), m_pForm(form)
 {
-    CUiRelay::Instance();
 }
 
 void CUiPostedMessageSink::Post(EPostedMessage message, int wParam)
 {
-    CUiRelay::Instance().Post([form = m_pForm, message, wParam] {
+    m_relay.Post([form = m_pForm, message, wParam] {
         if (form) {
             CWorkerMessageEvent event(message, wParam);
             QCoreApplication::sendEvent(form, &event);

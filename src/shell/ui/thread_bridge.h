@@ -17,6 +17,8 @@
 
 namespace kiro::ui {
 
+class CUiRelay;
+
 // A worker's message (WM_DOWNLOAD_DONE = 2026, ...) as its form receives it.
 class CWorkerMessageEvent final : public QEvent {
 public:
@@ -34,9 +36,10 @@ private:
     int m_nWParam;
 };
 
-// Runs work on the UI thread and returns once it has run, as a worker's SendMessageW would.
+// Runs work on the UI thread through relay and returns once it has run, as a worker's
+// SendMessageW would.
 // On the UI thread itself it runs at once. Needs a running application object.
-void CallOnUiThread(const std::function<void()>& work);
+void CallOnUiThread(CUiRelay& relay, const std::function<void()>& work);
 
 // The UI thread's end of a progress sink: holds the newest position and sets the bar.
 // Made on the UI thread; a worker only stores into it and asks, through Qt alone, for an
@@ -70,7 +73,7 @@ private:
 // posts after it. A bar that is gone by then is left alone. Made on the UI thread.
 class CUiProgressSink final : public IProgressSink {
 public:
-    explicit CUiProgressSink(QProgressBar* bar);
+    CUiProgressSink(CUiRelay& relay, QProgressBar* bar);
     ~CUiProgressSink() override;
     CUiProgressSink(const CUiProgressSink&) = delete;
     CUiProgressSink& operator=(const CUiProgressSink&) = delete;
@@ -78,6 +81,7 @@ public:
     void SetProgress(int position) override { m_pFeed->Store(position); }
 
 private:
+    CUiRelay& m_relay;
     CUiProgressFeed* const m_pFeed;  // goes once the positions queued before have been applied
 };
 
@@ -85,21 +89,23 @@ private:
 // it is closed. A box already open is closed first, so the two are never seen together.
 class CUiAlertSink final : public IAlertSink {
 public:
-    explicit CUiAlertSink(CBoxQueue& boxes);
+    CUiAlertSink(CBoxQueue& boxes, CUiRelay& relay);
     void ShowAlert(const WideText& text) override;
 
 private:
     CBoxQueue& m_boxes;
+    CUiRelay& m_relay;
 };
 
 // Queues a worker's message to its form without waiting. A form destroyed before the
 // message comes up in the event loop never sees it.
 class CUiPostedMessageSink final : public IPostedMessageSink {
 public:
-    explicit CUiPostedMessageSink(QObject* form);
+    CUiPostedMessageSink(CUiRelay& relay, QObject* form);
     void Post(EPostedMessage message, int wParam) override;
 
 private:
+    CUiRelay& m_relay;
     QPointer<QObject> m_pForm;
 };
 

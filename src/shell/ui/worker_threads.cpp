@@ -18,7 +18,7 @@ void CWorkerThreads::Start(std::function<void()> work)
 
 void CWorkerThreads::StartPosting(QObject* form, std::function<EPostedMessage()> work)
 {
-    Start([sink = std::make_shared<CUiPostedMessageSink>(form), job = std::move(work)] {
+    Start([sink = std::make_shared<CUiPostedMessageSink>(m_relay, form), job = std::move(work)] {
         const EPostedMessage outcome = job();
         if (outcome != WM_NONE) {
             sink->Post(outcome, 0);

@@ -81,10 +81,10 @@ void CUpdateView::StartPackageDownload()
             ReturnToMainForm(Text(TEXT_DOWNLOAD_FAILED));
             return;
     }
-    Workers().StartPosting(
-        this, [work = m_pWork, progress = std::make_shared<CUiProgressSink>(m_pUi->downloadBar)] {
-            return work->update.Download(work->cancel, *progress);
-        });
+    Workers().StartPosting(this, [work = m_pWork, progress = std::make_shared<CUiProgressSink>(
+                                                      Workers().Relay(), m_pUi->downloadBar)] {
+        return work->update.Download(work->cancel, *progress);
+    });
 }
 
 void CUpdateView::ReturnToMainForm(const QString& text)
@@ -101,11 +101,12 @@ void CUpdateView::ReturnToMainForm(const QString& text)
 void CUpdateView::StartPackageWrite()
 {
     m_ftWriteStart = App().Links().clock.Now();
-    Workers().StartPosting(this, [work = m_pWork, writeStart = m_ftWriteStart,
-                                  progress = std::make_shared<CUiProgressSink>(m_pUi->writeBar),
-                                  messages = std::make_shared<CUiPostedMessageSink>(this)] {
-        return work->update.Write(writeStart, work->cancel, *progress, *messages);
-    });
+    Workers().StartPosting(
+        this, [work = m_pWork, writeStart = m_ftWriteStart,
+               progress = std::make_shared<CUiProgressSink>(Workers().Relay(), m_pUi->writeBar),
+               messages = std::make_shared<CUiPostedMessageSink>(Workers().Relay(), this)] {
+            return work->update.Write(writeStart, work->cancel, *progress, *messages);
+        });
 }
 
 void CUpdateView::OnDownloadDone()
