@@ -122,6 +122,17 @@ EFileWriteResult CommitReplace(CTempFile& temp, const fs::path& target)
     return EFileWriteResult::Written;
 }
 
+// Makes the new name itself survive a power loss. The file is already in place, so a
+// failure here changes nothing the caller could act on.
+void SyncFolder(const fs::path& folder)
+{
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd >= 0) {
+        ::fsync(fd);
+        ::close(fd);
+    }
+}
+
 }  // namespace
 
 EFileWriteResult WriteFileAtomically(const fs::path& target, std::span<const std::uint8_t> bytes,
@@ -156,15 +167,17 @@ EFileWriteResult WriteFileAtomically(const fs::path& target, std::span<const std
         // A replaced file keeps its permissions; failing to copy them is no reason to fail.
         ::fchmod(temp.Fd(), existing.st_mode & 07777);
     }
-    // Not flushed to the medium: that wait was most of a save's time beyond reading the
-    // device, and a save lost to a power cut can be made again from the device. A name
-    // given over an existing file has its data written first by the common file systems.
-    if (!WriteAll(temp.Fd(), bytes) || !temp.Close()) {
+    if (!WriteAll(temp.Fd(), bytes) || ::fsync(temp.Fd()) != 0 || !temp.Close()) {
         return EFileWriteResult::WriteFailed;
     }
 
-    return replace == EFileReplace::Allow ? CommitReplace(temp, resolved)
-                                          : CommitNoReplace(temp, resolved);
+    const EFileWriteResult result = replace == EFileReplace::Allow
+                                        ? CommitReplace(temp, resolved)
+                                        : CommitNoReplace(temp, resolved);
+    if (result == EFileWriteResult::Written) {
+        SyncFolder(folder);
+    }
+    return result;
 }
 
 }  // namespace kiro
