@@ -42,15 +42,16 @@ void CallOnUiThread(CUiRelay& relay, const std::function<void()>& work)
 }
 
 CUiProgressSink::CUiProgressSink(CUiRelay& relay, QProgressBar* bar)
-    : m_relay(relay), m_pFeed(new CUiProgressFeed(bar))
+    : m_relay(relay), m_pFeed(std::make_shared<CUiProgressFeed>(bar))
 {
 }
 
 CUiProgressSink::~CUiProgressSink()
 {
     // Through the relay, after the positions queued before: its mutex orders the worker's
-    // last use of the feed before the UI thread deletes it.
-    m_relay.Post([feed = m_pFeed] { delete feed; });
+    // last use of the feed before the UI thread lets it go, when the work has run or when the
+    // relay itself goes with the work still queued.
+    m_relay.Post([feed = std::move(m_pFeed)] {});
 }
 
 CUiProgressFeed::CUiProgressFeed(QProgressBar* bar)

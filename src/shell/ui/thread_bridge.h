@@ -82,7 +82,9 @@ public:
 
 private:
     CUiRelay& m_relay;
-    CUiProgressFeed* const m_pFeed;  // goes once the positions queued before have been applied
+    // Goes once the positions queued before have been applied, on the UI thread: its last
+    // owner is the relay's queue.
+    std::shared_ptr<CUiProgressFeed> m_pFeed;
 };
 
 // Shows a worker's fixed text in the application-title box over the frame and waits until
