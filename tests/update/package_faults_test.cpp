@@ -26,13 +26,13 @@ namespace {
 
 using test::Bytes;
 using test::PackageEntryImage;
+using test::STALE;
 using test::ZipEntry;
 using test::ZipMethod;
 
 constexpr int MD_SYSTEM_PACKAGE = 3;
 constexpr std::uint32_t IMAGE_ADDRESS = 0x100000;
 constexpr std::uint32_t IMAGE_BLOCKS = 64;
-constexpr std::uint8_t STALE = 0xEE;
 
 Bytes Block(const Bytes& image, std::uint32_t index)
 {

@@ -15,11 +15,11 @@ namespace {
 
 using test::Bytes;
 using test::PackageEntryImage;
+using test::STALE;
 using test::ZipEntry;
 using test::ZipMethod;
 
 constexpr std::uint32_t COURSE_HEADER = 0x3D50000;
-constexpr std::uint8_t STALE = 0xEE;  // what a block held before the update
 
 Bytes Slice(const Bytes& bytes, std::size_t from, std::size_t count)
 {

@@ -22,6 +22,9 @@
 
 namespace kiro::test {
 
+// What a block of the device held before an update wrote it.
+inline constexpr std::uint8_t STALE = 0xEE;
+
 // One emulated device, blank unless a test fills it, served over its socket in a fresh
 // folder; the write stage runs against it with a clock that skips the waits.
 class PackageWriteFixture : public testing::Test {
