@@ -79,7 +79,8 @@ second Ctrl-C ends the tool at once).)";
 // Under each command's own help, instead of the whole list again.
 constexpr const char* COMMAND_FOOTER =
     "Options for every command, before or after it: --lang L, --json, --yes,\n"
-    "--device PATH, --verbose ('kiro --help' explains them).";
+    "--device PATH, --verbose, --record FILE, --redact ('kiro --help' explains\n"
+    "them).";
 
 // What the global options hold once parsed; the language and --json take effect as they
 // are read, so that a mistake later on the line is told in that language and form.
