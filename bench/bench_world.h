@@ -28,7 +28,7 @@ inline std::string OneEntryPackage(std::size_t bytes)
 class CBenchWorld {
 public:
     CBenchWorld()
-        : m_bServing(m_service.Start(0)),
+        : m_serving(m_service.Start(0)),
           m_server(m_device, Devices() / "a.sock"),
           m_vars{{"KIRO_UPDATE_URL", m_service.BaseUrl()},
                  {"KIRO_EMULATOR_DIR", Devices().string()},
@@ -39,7 +39,7 @@ public:
     }
     ~CBenchWorld() { m_service.Stop(); }
 
-    bool Ready() const { return m_bServing && m_server.IsListening(); }
+    bool Ready() const { return m_serving && m_server.IsListening(); }
     const std::filesystem::path& Folder() const { return m_folder.Path(); }
     emu::ServiceEmulator& Service() { return m_service; }
     emu::EmulatedDevice& Device() { return m_device; }
@@ -59,7 +59,7 @@ private:
 
     BenchFolder m_folder;
     emu::ServiceEmulator m_service;
-    bool m_bServing;
+    bool m_serving;
     emu::EmulatedDevice m_device;
     emu::DeviceSocketServer m_server;
     std::map<std::string, std::string> m_vars;

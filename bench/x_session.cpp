@@ -17,41 +17,41 @@ int IgnoreError(Display*, XErrorEvent*)
 
 }  // namespace
 
-CXSession::CXSession() : m_pDisplay(XOpenDisplay(nullptr))
+CXSession::CXSession() : m_display(XOpenDisplay(nullptr))
 {
-    if (m_pDisplay == nullptr) {
+    if (m_display == nullptr) {
         return;
     }
     XSetErrorHandler(IgnoreError);
     int error = 0;
-    m_bDamage = XDamageQueryExtension(m_pDisplay, &m_nDamageEvent, &error) != 0;
+    m_hasDamage = XDamageQueryExtension(m_display, &m_damageEvent, &error) != 0;
     int event = 0;
     int major = 0;
     int minor = 0;
-    m_bTest = XTestQueryExtension(m_pDisplay, &event, &error, &major, &minor) != 0;
-    XSelectInput(m_pDisplay, DefaultRootWindow(m_pDisplay), SubstructureNotifyMask);
-    XSync(m_pDisplay, False);
+    m_hasTest = XTestQueryExtension(m_display, &event, &error, &major, &minor) != 0;
+    XSelectInput(m_display, DefaultRootWindow(m_display), SubstructureNotifyMask);
+    XSync(m_display, False);
 }
 
 CXSession::~CXSession()
 {
-    if (m_pDisplay != nullptr) {
-        XCloseDisplay(m_pDisplay);
+    if (m_display != nullptr) {
+        XCloseDisplay(m_display);
     }
 }
 
 bool CXSession::NextEvent(XEvent& event, std::chrono::steady_clock::time_point deadline)
 {
-    while (XPending(m_pDisplay) == 0) {
+    while (XPending(m_display) == 0) {
         const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
             deadline - std::chrono::steady_clock::now());
         if (left.count() <= 0) {
             return false;
         }
-        pollfd connection{ConnectionNumber(m_pDisplay), POLLIN, 0};
+        pollfd connection{ConnectionNumber(m_display), POLLIN, 0};
         poll(&connection, 1, static_cast<int>(left.count()));
     }
-    XNextEvent(m_pDisplay, &event);
+    XNextEvent(m_display, &event);
     return true;
 }
 
@@ -69,35 +69,35 @@ std::optional<Window> CXSession::WaitForMap(std::chrono::milliseconds timeout)
 
 void CXSession::Type(Window window, unsigned long keysym)
 {
-    XRaiseWindow(m_pDisplay, window);
-    XSetInputFocus(m_pDisplay, window, RevertToParent, CurrentTime);
-    const KeyCode code = XKeysymToKeycode(m_pDisplay, keysym);
-    XTestFakeKeyEvent(m_pDisplay, code, True, CurrentTime);
-    XTestFakeKeyEvent(m_pDisplay, code, False, CurrentTime);
-    XSync(m_pDisplay, False);
+    XRaiseWindow(m_display, window);
+    XSetInputFocus(m_display, window, RevertToParent, CurrentTime);
+    const KeyCode code = XKeysymToKeycode(m_display, keysym);
+    XTestFakeKeyEvent(m_display, code, True, CurrentTime);
+    XTestFakeKeyEvent(m_display, code, False, CurrentTime);
+    XSync(m_display, False);
 }
 
 int CXSession::CountDamage(Window window, std::chrono::milliseconds timeout, bool stopAtMap,
                            std::optional<Window>* mapped, std::vector<double>* at)
 {
     const auto start = std::chrono::steady_clock::now();
-    const Damage damage = XDamageCreate(m_pDisplay, window, XDamageReportRawRectangles);
-    XSync(m_pDisplay, False);
+    const Damage damage = XDamageCreate(m_display, window, XDamageReportRawRectangles);
+    XSync(m_display, False);
     // A new damage object reports the whole window once: that is no drawing.
-    while (XPending(m_pDisplay) > 0) {
+    while (XPending(m_display) > 0) {
         XEvent initial;
-        XPeekEvent(m_pDisplay, &initial);
-        if (initial.type != m_nDamageEvent + XDamageNotify) {
+        XPeekEvent(m_display, &initial);
+        if (initial.type != m_damageEvent + XDamageNotify) {
             break;
         }
-        XNextEvent(m_pDisplay, &initial);
+        XNextEvent(m_display, &initial);
     }
     const auto deadline = start + timeout;
     int bursts = 0;
     Time last = 0;
     XEvent event;
     while (NextEvent(event, deadline)) {
-        if (event.type == m_nDamageEvent + XDamageNotify) {
+        if (event.type == m_damageEvent + XDamageNotify) {
             const auto& notify = reinterpret_cast<const XDamageNotifyEvent&>(event);
             if (notify.drawable == window && (bursts == 0 || notify.timestamp != last)) {
                 ++bursts;
@@ -115,8 +115,8 @@ int CXSession::CountDamage(Window window, std::chrono::milliseconds timeout, boo
             break;
         }
     }
-    XDamageDestroy(m_pDisplay, damage);
-    XSync(m_pDisplay, False);
+    XDamageDestroy(m_display, damage);
+    XSync(m_display, False);
     return bursts;
 }
 

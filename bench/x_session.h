@@ -18,7 +18,7 @@ public:
     CXSession(const CXSession&) = delete;
     CXSession& operator=(const CXSession&) = delete;
 
-    bool Ready() const { return m_pDisplay != nullptr && m_bDamage && m_bTest; }
+    bool Ready() const { return m_display != nullptr && m_hasDamage && m_hasTest; }
 
     // The next top-level window mapped within the time-out; nullopt when none came.
     std::optional<Window> WaitForMap(std::chrono::milliseconds timeout);
@@ -35,10 +35,10 @@ private:
     // The next event within the deadline, or false.
     bool NextEvent(XEvent& event, std::chrono::steady_clock::time_point deadline);
 
-    Display* m_pDisplay = nullptr;
-    bool m_bDamage = false;
-    bool m_bTest = false;
-    int m_nDamageEvent = 0;
+    Display* m_display = nullptr;
+    bool m_hasDamage = false;
+    bool m_hasTest = false;
+    int m_damageEvent = 0;
 };
 
 }  // namespace kiro::bench

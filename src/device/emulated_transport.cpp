@@ -110,8 +110,8 @@ std::vector<std::string> CEmulatedTransport::EnumeratePaths()
     const auto changed = std::filesystem::last_write_time(m_folder, error);
     if (!error) {
         const std::lock_guard lock(m_mutex);
-        if (m_bListed && changed == m_listedChange) {
-            return m_listedPaths;
+        if (m_bListed && changed == m_ftListedChange) {
+            return m_arrListedPaths;
         }
     }
     std::vector<std::string> paths = ListFolder();
@@ -123,8 +123,8 @@ std::vector<std::string> CEmulatedTransport::EnumeratePaths()
     // A file system keeps coarse times: a change just after a recent one may keep its time.
     if (!error && std::filesystem::file_time_type::clock::now() - changed > SETTLED) {
         const std::lock_guard lock(m_mutex);
-        m_listedPaths = paths;
-        m_listedChange = changed;
+        m_arrListedPaths = paths;
+        m_ftListedChange = changed;
         m_bListed = true;
     }
     return paths;

@@ -41,8 +41,8 @@ private:
     // The last listing, kept while the folder does not change.
     std::mutex m_mutex;
     bool m_bListed = false;
-    std::filesystem::file_time_type m_listedChange;
-    std::vector<std::string> m_listedPaths;
+    std::filesystem::file_time_type m_ftListedChange;
+    std::vector<std::string> m_arrListedPaths;
     std::map<std::string, CHeldProbe> m_heldProbes;  // dropped whenever the folder is listed
 };
 

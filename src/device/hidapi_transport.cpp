@@ -114,7 +114,7 @@ std::vector<std::string> CHidapiTransport::EnumeratePaths()
     {
         const std::lock_guard lock(m_mutex);
         if (change != 0 && change == m_nListedChange) {
-            return m_listedPaths;
+            return m_arrListedPaths;
         }
     }
     std::vector<std::string> paths;
@@ -132,7 +132,7 @@ std::vector<std::string> CHidapiTransport::EnumeratePaths()
     hid_free_enumeration(first);
     const std::lock_guard lock(m_mutex);
     m_listedIds = std::move(listed);
-    m_listedPaths = paths;
+    m_arrListedPaths = paths;
     // A file system keeps coarse times: a change just after a recent one may keep its time.
     timespec now{};
     clock_gettime(CLOCK_REALTIME, &now);

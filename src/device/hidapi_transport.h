@@ -28,7 +28,7 @@ private:
     // The poll lists interfaces while a worker may be probing one.
     mutable std::mutex m_mutex;
     std::map<std::string, CHidIds> m_listedIds;
-    std::vector<std::string> m_listedPaths;
+    std::vector<std::string> m_arrListedPaths;
     std::int64_t m_nListedChange = 0;  // /dev's change time at the last listing
 };
 

@@ -36,10 +36,10 @@ ReplayProcess::ReplayProcess(const std::filesystem::path& recording,
 ChildResult ReplayProcess::Stop()
 {
     ChildResult result;
-    if (m_bStopped) {
+    if (m_stopped) {
         return result;
     }
-    m_bStopped = true;
+    m_stopped = true;
     result.exitCode = m_process.Stop();
     std::ifstream in(m_errFile);
     result.err.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());

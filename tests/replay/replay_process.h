@@ -29,7 +29,7 @@ public:
 private:
     std::filesystem::path m_errFile;
     EmulatorProcess m_process;
-    bool m_bStopped = false;
+    bool m_stopped = false;
     std::string m_url;
     std::string m_socket;
 };

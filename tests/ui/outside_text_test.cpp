@@ -75,7 +75,7 @@ public:
         }
     }
 
-    int HostileShown() const { return m_nHostileShown; }
+    int HostileShown() const { return m_hostileShown; }
     const QStringList& Faults() const { return m_faults; }
 
 private:
@@ -148,7 +148,7 @@ private:
         }
         // The service's own part of the name was cut to its field, from the end.
         const QString hostile = OutsideText(m_prefix).left(40);
-        m_nHostileShown += shown.startsWith(hostile) ? 1 : 0;
+        m_hostileShown += shown.startsWith(hostile) ? 1 : 0;
     }
 
     void Plain(const QString& text, const QString& where)
@@ -164,7 +164,7 @@ private:
     QString m_prefix;
     QString m_stop;
     QStringList m_faults;
-    int m_nHostileShown = 0;
+    int m_hostileShown = 0;
 };
 
 }  // namespace

@@ -261,11 +261,11 @@ void CTarvoView::ShowConnectionPicture(bool connected)
     // The poll asks every second; a label given a pixmap repaints even when it is the same.
     const QString& resource = connected ? m_strConnectedBitmap : m_strDisconnectedBitmap;
     const qreal ratio = devicePixelRatioF();
-    if (resource == m_strShownBitmap && ratio == m_dShownRatio) {
+    if (resource == m_strShownBitmap && ratio == m_shownRatio) {
         return;
     }
     m_strShownBitmap = resource;
-    m_dShownRatio = ratio;
+    m_shownRatio = ratio;
     m_pUi->connectionPicture->setPixmap(SvgPixmap(resource, PICTURE_SIZE, ratio));
     m_pUi->connectionPicture->setAccessibleName(connected ? m_strConnectedName
                                                           : m_strDisconnectedName);

@@ -76,7 +76,7 @@ private:
     QString m_strConnectedName;
     QString m_strDisconnectedName;
     QString m_strShownBitmap;  // what the picture shows now, at which pixel ratio
-    qreal m_dShownRatio = 0;
+    qreal m_shownRatio = 0;
     std::optional<CShownDevice> m_shownDevice;  // none while the form shows no device
 };
 

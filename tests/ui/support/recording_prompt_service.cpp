@@ -21,17 +21,17 @@ void CRecordingPromptService::Record(CPrompt prompt, const QWidget* owner)
         prompt.window = owner->window();
         prompt.windowShown = prompt.window->isVisible();
     }
-    prompt.othersOpen = m_nOpen;
+    prompt.othersOpen = m_openCount;
     m_prompts.push_back(prompt);
     if (m_onPrompt) {
         m_onPrompt(m_prompts.back());
     }
     if (m_holdMs > 0 && prompt.kind != EPromptKind::WebPage) {
-        ++m_nOpen;
+        ++m_openCount;
         QEventLoop reading;
         QTimer::singleShot(m_holdMs, &reading, &QEventLoop::quit);
         reading.exec();
-        --m_nOpen;
+        --m_openCount;
     }
 }
 
@@ -80,7 +80,7 @@ std::optional<QString> CRecordingPromptService::AskSaveFileName(QWidget* owner,
 bool CRecordingPromptService::OpenWebPage(const QString& url)
 {
     Record({EPromptKind::WebPage, {}, {}, EBoxIcon::None, url, {}}, nullptr);
-    return !m_bNoBrowser;
+    return !m_noBrowser;
 }
 
 QStringList CRecordingPromptService::Summary() const

@@ -46,7 +46,7 @@ public:
     bool OpenWebPage(const QString& url) override;
 
     // From now on no browser opens a page, as on a desktop without one.
-    void WithoutBrowser() { m_bNoBrowser = true; }
+    void WithoutBrowser() { m_noBrowser = true; }
 
     // The next save dialog chooses this file; nullopt cancels it.
     void AnswerSaveDialog(const std::optional<QString>& file)
@@ -72,8 +72,8 @@ private:
     std::deque<QString> m_saveAnswers;  // an empty name cancels
     std::function<void(const CPrompt&)> m_onPrompt;
     int m_holdMs = 0;
-    bool m_bNoBrowser = false;
-    int m_nOpen = 0;
+    bool m_noBrowser = false;
+    int m_openCount = 0;
 };
 
 }  // namespace kiro::ui::test
