@@ -45,6 +45,7 @@ _kiro()
         '') COMPREPLY=($(compgen -W "$commands" -- "$cur")) ;;
         update) [[ -z $sub ]] && COMPREPLY=($(compgen -W 'course system' -- "$cur")) ;;
         favorites) [[ -z $sub ]] && COMPREPLY=($(compgen -W 'update' -- "$cur")) ;;
+        help) [[ -z $sub ]] && COMPREPLY=($(compgen -W "${commands% help}" -- "$cur")) ;;
         log)
             if [[ -z $sub ]]; then
                 COMPREPLY=($(compgen -W 'save' -- "$cur"))

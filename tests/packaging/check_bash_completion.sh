@@ -37,6 +37,8 @@ check 'kiro log save --f' '--force'
 check 'kiro --y' '--yes'
 check 'kiro --v' '--verbose --version'
 check 'kiro info ' ''
+check 'kiro help ' 'devices info check areas update favorites catalog log doctor'
+check 'kiro help l' 'log'
 
 [ "$failures" = 0 ] && echo "bash completion: every line as expected"
 exit $((failures > 0))
