@@ -4,8 +4,8 @@
 
 namespace kiro {
 
-// Progress of a long operation, positions 0 to 1000. The desktop program makes this a
-// blocking call into the UI thread, so callers report a position only when it changes.
+// Progress of a long operation, positions 0 to 1000. Callers report a position only when it
+// changes: each one that reaches the desktop program's UI thread wakes it.
 class IProgressSink {
 public:
     virtual ~IProgressSink() = default;
