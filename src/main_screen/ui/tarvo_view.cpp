@@ -1,5 +1,7 @@
 #include "main_screen/ui/tarvo_view.h"
 
+#include <QScopedValueRollback>
+
 #include "common/update_type.h"
 #include "doctor/access_hint.h"
 #include "main_screen/main_screen_rules.h"
@@ -31,7 +33,8 @@ CTarvoView::CTarvoView(const CFormLinks& links, int childId, QWidget* parent)
     m_pUi->setupUi(this);
     // One main form per run; it starts disconnected.
     g_bConnected = 0;
-    m_pollTimer.setSingleShot(true);
+    // Repeating: a single-shot timer set again each tick costs the idle form more than the
+    // tick's own work.
     connect(&m_pollTimer, &QTimer::timeout, this, &CTarvoView::OnPollTick);
     connect(m_pUi->startCourseButton, &QPushButton::clicked, this,
             &CTarvoView::OnStartCourseUpdate);
@@ -177,17 +180,24 @@ void CTarvoView::OnHideForm()
 
 void CTarvoView::OnPollTick()
 {
-    // Stopped first and set again last, so no tick begins while this one shows a box.
-    m_pollTimer.stop();
+    // A box of this tick runs an event loop of its own, in which the timer fires again.
+    if (m_bPolling) {
+        return;
+    }
+    const QScopedValueRollback polling(m_bPolling, true);
+    // The first tick comes as soon as the form shows, the others a second apart.
+    if (m_pollTimer.interval() != POLL_INTERVAL_MS) {
+        m_pollTimer.start(POLL_INTERVAL_MS);
+    }
     if (App().Boxes().IsBusy()) {
         // Another box is open (a page that could not be opened): the golfer reads it first.
-        m_pollTimer.start(POLL_INTERVAL_MS);
         return;
     }
     switch (DevicePollState(App().m_hidDevices.FindDevices())) {
         case EDevicePollState::OneDevice:
             if (g_bConnected == 0) {
                 if (!Doc().ReadDeviceIdentity() || !Doc().ReadCourseDataDate()) {
+                    m_pollTimer.stop();
                     ShowBox(Text(TEXT_DEVICE_FAILED), CAPTION_ERROR, EBoxIcon::Error);
                     CloseApplication();
                     return;
@@ -207,10 +217,6 @@ void CTarvoView::OnPollTick()
             g_bConnected = 0;
             ShowDisconnected();
             break;
-    }
-    // A box of this tick may have outlived the form's visibility.
-    if (isVisible()) {
-        m_pollTimer.start(POLL_INTERVAL_MS);
     }
 }
 

@@ -71,6 +71,7 @@ private:
     std::unique_ptr<Ui::CTarvoView> m_pUi;
     QTimer m_pollTimer;       // timer 1
     bool m_bStarted = false;  // start-up went through: the poll may run
+    bool m_bPolling = false;  // a tick is running (and may be showing a box)
     QString m_strConnectedBitmap;
     QString m_strDisconnectedBitmap;
     QString m_strConnectedName;
