@@ -149,7 +149,12 @@ void ReplayDevice::Run()
         int timeoutMs = -1;
         while (m_next < steps.size() && steps[m_next].kind != DeviceStep::EKind::Sent) {
             const DeviceStep& step = steps[m_next];
-            const bool timed = m_keepTiming || step.kind == DeviceStep::EKind::Presence;
+            // A departure is recorded when the tool next lists the devices, so the device had
+            // left by then: it goes as soon as what came before it is done, or the tool could
+            // look in between and find it still there. A return keeps its time.
+            const bool leaving = step.kind == DeviceStep::EKind::Presence && !step.present;
+            const bool timed =
+                !leaving && (m_keepTiming || step.kind == DeviceStep::EKind::Presence);
             const auto due = m_lastReal + std::chrono::microseconds(step.t - m_lastT);
             if (timed && due > Clock::now()) {
                 const auto wait =
