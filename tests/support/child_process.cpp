@@ -14,6 +14,8 @@
 #include <cstring>
 #include <optional>
 #include <stdexcept>
+#include <string>
+#include <vector>
 
 extern char** environ;
 
@@ -21,8 +23,60 @@ namespace kiro::test {
 
 namespace {
 
-// unshare(1) execs the program in place, so the child's pid stays the program's own.
+// unshare(1) and the shell exec the program in place, so the child's pid stays the program's
+// own.
 constexpr const char* kUnshare = "/usr/bin/unshare";
+
+// A name service switch that looks names up in /etc/hosts alone. Bound over the system's in
+// the isolated child, so that no lookup reaches DNS or a lookup service over a Unix socket
+// (nscd, systemd-resolved), which the network namespace alone would not stop.
+class NsswitchFile {
+public:
+    NsswitchFile()
+    {
+        const char* folder = std::getenv("TMPDIR");
+        m_path = std::string(folder != nullptr && *folder != '\0' ? folder : "/tmp") +
+                 "/kiro-test-nsswitch-" + std::to_string(::getpid());
+        const int fd = ::open(m_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+        if (fd >= 0) {
+            constexpr char LINE[] = "hosts: files\n";
+            m_written = ::write(fd, LINE, sizeof LINE - 1) == static_cast<ssize_t>(sizeof LINE - 1);
+            ::close(fd);
+        }
+    }
+    ~NsswitchFile() { ::unlink(m_path.c_str()); }
+    NsswitchFile(const NsswitchFile&) = delete;
+    NsswitchFile& operator=(const NsswitchFile&) = delete;
+
+    const std::string& Path() const { return m_path; }
+    bool Written() const { return m_written; }
+
+private:
+    std::string m_path;
+    bool m_written = false;
+};
+
+const NsswitchFile& FilesOnlyNsswitch()
+{
+    static const NsswitchFile file;
+    return file;
+}
+
+// The words that start program in a network namespace with only a loopback interface that is
+// down, and with the name service switch above.
+std::vector<std::string> Isolated(std::vector<std::string> program)
+{
+    std::vector<std::string> args = {kUnshare,
+                                     "--net",
+                                     "--mount",
+                                     "--",
+                                     "/bin/sh",
+                                     "-c",
+                                     "mount --bind \"$0\" /etc/nsswitch.conf && exec \"$@\"",
+                                     FilesOnlyNsswitch().Path()};
+    args.insert(args.end(), program.begin(), program.end());
+    return args;
+}
 
 class Fd {
 public:
@@ -172,10 +226,7 @@ ChildResult RunChild(const std::vector<std::string>& argv, const ChildOptions& o
     if (!options.workingDirectory.empty()) {
         actions.Chdir(options.workingDirectory);
     }
-    std::vector<std::string> args = argv;
-    if (options.isolatedNetwork) {
-        args.insert(args.begin(), {kUnshare, "--net", "--"});
-    }
+    std::vector<std::string> args = options.isolatedNetwork ? Isolated(argv) : argv;
     std::vector<std::string> env = MergedEnvironment(options.env);
     std::vector<char*> argp = Pointers(args);
     std::vector<char*> envp = Pointers(env);
@@ -246,9 +297,8 @@ ChildResult RunChild(const std::vector<std::string>& argv, const ChildOptions& o
 
 bool CanIsolateNetwork()
 {
-    static const bool can =
-        access(kUnshare, X_OK) == 0 &&
-        RunChild({kUnshare, "--net", "--", kUnshare, "--version"}).exitCode == 0;
+    static const bool can = access(kUnshare, X_OK) == 0 && FilesOnlyNsswitch().Written() &&
+                            RunChild(Isolated({kUnshare, "--version"})).exitCode == 0;
     return can;
 }
 

@@ -31,9 +31,10 @@ struct ChildOptions {
     // with standard error so far whenever it grows and at least ten times a second.
     std::vector<std::function<bool(const std::string& err)>> interruptWhen;
     std::chrono::seconds timeout{60};  // then SIGKILL
-    // In a network namespace of its own, which has only a loopback interface that is down: a
-    // name lookup fails there at once, and no packet can leave the machine. Only where
-    // CanIsolateNetwork() says so.
+    // In a network namespace of its own, which has only a loopback interface that is down, and
+    // with names looked up in /etc/hosts alone: a lookup of any other name fails at once, and
+    // nothing leaves the machine or asks a lookup service. Only where CanIsolateNetwork() says
+    // so.
     bool isolatedNetwork = false;
 };
 
