@@ -3,6 +3,7 @@
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
+#include <QScopedValueRollback>
 #include <QShowEvent>
 
 #include "shell/own_texts.h"
@@ -26,6 +27,10 @@ void CFormView::FollowPalette()
 {
     // A form is painted in the palette's colours for text on its base: white with black under
     // a light theme, and a pair that keeps its contrast under a dark or high-contrast one.
+    if (m_bFollowingPalette) {
+        return;
+    }
+    const QScopedValueRollback following(m_bFollowingPalette, true);
     setPalette(QPalette());
     QPalette colours = palette();
     for (const QPalette::ColorGroup group :
@@ -39,7 +44,10 @@ void CFormView::FollowPalette()
 void CFormView::changeEvent(QEvent* event)
 {
     QWidget::changeEvent(event);
-    if (event->type() == QEvent::ApplicationPaletteChange) {
+    // A theme's change reaches a form as a change of its own palette, which it made from the
+    // old one, so the pair is taken from the new one again.
+    if (event->type() == QEvent::ApplicationPaletteChange ||
+        event->type() == QEvent::PaletteChange) {
         FollowPalette();
     }
 }

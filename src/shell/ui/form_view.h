@@ -87,6 +87,7 @@ private:
 
     CFormLinks m_links;
     int m_nChildId;
+    bool m_bFollowingPalette = false;  // its own changes of the palette are changes too
 };
 
 // Captions of the form-owned boxes.
