@@ -4,6 +4,7 @@
 
 #include <QAbstractButton>
 #include <QAccessible>
+#include <QApplication>
 #include <QComboBox>
 #include <QElapsedTimer>
 #include <QLabel>
@@ -322,6 +323,28 @@ private slots:
         QCOMPARE(Get<QLabel>(fixture, "deviceVersion").toolTip(), QString());
     }
 
+    // A theme changed while a device shows: the version keeps a palette of its own, and the
+    // poll, which leaves a device that shows the same alone, must not keep it on the old one.
+    void versionFollowsAThemeChangedWhileConnected()
+    {
+        CDesktopFixture fixture;
+        emu::DeviceProfile profile;
+        profile.systemVersion = "2.10";
+        fixture.Attach(profile);
+        QVERIFY(fixture.StartConnected());
+        const QPalette before = QApplication::palette();
+        QPalette dark = before;
+        dark.setColor(QPalette::Base, QColor(30, 30, 30));
+        dark.setColor(QPalette::Text, QColor(235, 235, 235));
+        QApplication::setPalette(dark);
+        QTest::qWait(1200);
+        // a poll tick, with nothing changed on the device
+        const QPalette shown = Get<QLabel>(fixture, "deviceVersion").palette();
+        QApplication::setPalette(before);
+        QCOMPARE(shown.color(QPalette::Window), QColor(30, 30, 30));
+        QCOMPARE(shown.color(QPalette::WindowText), QColor(235, 235, 235));
+    }
+
     // What the pink shows is said in the run's language; the picture is named in it too.
     void colourAndPictureAreSaid_data()
     {
@@ -391,9 +414,19 @@ private slots:
         QCOMPARE(g_bConnected, 0);
     }
 
+    // Each box is read for a while, or closed at once: the next comes a second after it closed.
+    void twoDevicesWarnOncePerTick_data()
+    {
+        QTest::addColumn<int>("readMs");
+        QTest::newRow("closed at once") << 0;
+        QTest::newRow("read a while") << 600;
+    }
+
     void twoDevicesWarnOncePerTick()
     {
+        QFETCH(int, readMs);
         CDesktopFixture fixture;
+        fixture.Prompts().HoldEachBox(readMs);
         fixture.Attach();
         QVERIFY(fixture.Start());
         QVERIFY(WaitConnected(fixture));
@@ -412,7 +445,8 @@ private slots:
             QVERIFY(prompt.windowShown);
         }
         for (qsizetype i = 1; i < shownAt.size(); ++i) {
-            QVERIFY2(shownAt[i] - shownAt[i - 1] >= 900, "more than one box in a tick");
+            QVERIFY2(shownAt[i] - shownAt[i - 1] >= readMs + 900,
+                     "the next box before a second had passed since the last one closed");
         }
         QVERIFY(CommandsEnabled(fixture, true));
         QCOMPARE(PictureName(fixture), QStringLiteral("Connected"));

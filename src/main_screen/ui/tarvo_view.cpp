@@ -1,7 +1,5 @@
 #include "main_screen/ui/tarvo_view.h"
 
-#include <QScopedValueRollback>
-
 #include "common/update_type.h"
 #include "doctor/access_hint.h"
 #include "main_screen/main_screen_rules.h"
@@ -178,19 +176,26 @@ void CTarvoView::OnHideForm()
     m_pollTimer.stop();
 }
 
+void CTarvoView::changeEvent(QEvent* event)
+{
+    CFormView::changeEvent(event);
+    // The version label keeps a palette of its own (pink or not), so it follows the form's by
+    // hand; the poll leaves it alone while the device shows the same.
+    if (event->type() == QEvent::PaletteChange && m_pUi != nullptr &&
+        m_pUi->deviceVersion != nullptr) {
+        PaintDeviceVersion();
+    }
+}
+
 void CTarvoView::OnPollTick()
 {
-    // A box of this tick runs an event loop of its own, in which the timer fires again.
-    if (m_bPolling) {
-        return;
-    }
-    const QScopedValueRollback polling(m_bPolling, true);
     // The first tick comes as soon as the form shows, the others a second apart.
     if (m_pollTimer.interval() != POLL_INTERVAL_MS) {
         m_pollTimer.start(POLL_INTERVAL_MS);
     }
     if (App().Boxes().IsBusy()) {
-        // Another box is open (a page that could not be opened): the golfer reads it first.
+        // A box is open (this tick's own, whose event loop the timer fires in, or a page that
+        // could not be opened): the golfer reads it first.
         return;
     }
     switch (DevicePollState(App().m_hidDevices.FindDevices())) {
@@ -209,6 +214,10 @@ void CTarvoView::OnPollTick()
             break;
         case EDevicePollState::SeveralDevices:
             ShowBox(Text(TEXT_ONE_DEVICE), CAPTION_ERROR, EBoxIcon::Error);
+            // The next look a second after the golfer closed the box, not when this one ends.
+            if (m_pollTimer.isActive()) {
+                m_pollTimer.start(POLL_INTERVAL_MS);
+            }
             break;
         case EDevicePollState::NoDevice:
             if (g_bConnected == 1) {

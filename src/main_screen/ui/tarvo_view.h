@@ -38,6 +38,7 @@ public:
 protected:
     void OnShowForm() override;
     void OnHideForm() override;
+    void changeEvent(QEvent* event) override;
 
 private:
     // What the connected form was last filled from.
@@ -71,7 +72,6 @@ private:
     std::unique_ptr<Ui::CTarvoView> m_pUi;
     QTimer m_pollTimer;       // timer 1
     bool m_bStarted = false;  // start-up went through: the poll may run
-    bool m_bPolling = false;  // a tick is running (and may be showing a box)
     QString m_strConnectedBitmap;
     QString m_strDisconnectedBitmap;
     QString m_strConnectedName;
