@@ -1,6 +1,8 @@
 #include "device/recording_sink.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
@@ -58,10 +60,14 @@ std::string Line(const Json& object)
 std::unique_ptr<CRecordingSink> CRecordingSink::Open(const std::filesystem::path& file,
                                                      CRecordingHeader header, std::string& error)
 {
-    // It holds the device's serial and may hold positions: the owner's alone.
+    // It holds the device's serial and may hold positions: the owner's alone, an existing
+    // file's too, whose mode the open would keep.
     const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-    if (fd < 0) {
+    if (fd < 0 || ::fchmod(fd, 0600) != 0) {
         error = file.string() + ": " + std::strerror(errno);
+        if (fd >= 0) {
+            ::close(fd);
+        }
         return nullptr;
     }
     std::unique_ptr<std::FILE, CFileCloser> stream(::fdopen(fd, "w"));

@@ -14,13 +14,13 @@ enum class EFileReplace {
 enum class EFileWriteResult {
     Written,
     CreateFailed,   // no file could be made under that name (folder missing, not writable, ...)
-    WriteFailed,    // the bytes could not all be written
+    WriteFailed,    // the bytes could not all be written and flushed
     AlreadyExists,  // only with EFileReplace::Refuse
     LinkRefused,    // the name is a link that leads nowhere or may not be followed
 };
 
 // Puts the bytes under the target's name all at once. They go to a new file in the target's
-// folder, are written and closed, and only then take the target's name, so that a failure
+// folder, are flushed to the medium, and only then take the target's name, so that a failure
 // at any step leaves the target as it was and no new file behind. A target that is a
 // symbolic link has the file it points to replaced, where FollowTargetLinks follows it; a
 // link that leads nowhere is refused. A target that is not a regular file (a folder, a

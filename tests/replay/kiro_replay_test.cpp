@@ -337,6 +337,22 @@ TEST_F(KiroReplay, RedactZerosTheLogAndTheReplayStillPasses)
     EXPECT_EQ(ReadFile(again), std::string(65536, '\0'));
 }
 
+// It holds the serial: a file it replaces is made the owner's alone too.
+TEST_F(KiroReplay, ARecordingIsReadableByItsOwnerAloneEvenOverAnOlderFile)
+{
+    const fs::path fresh = Recording("fresh.jsonl");
+    const fs::path older = Recording("older.jsonl");
+    std::ofstream(older) << "left from before\n";
+    fs::permissions(older, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
+                               fs::perms::others_read);
+    for (const fs::path& file : {fresh, older}) {
+        ASSERT_EQ(Kiro({"--record", file.string(), "info"}).exitCode, 0) << file;
+        EXPECT_EQ(fs::status(file).permissions() & fs::perms::all,
+                  fs::perms::owner_read | fs::perms::owner_write)
+            << file;
+    }
+}
+
 TEST_F(KiroReplay, AnUnwritableRecordingStopsTheRunBeforeTheDevice)
 {
     const ChildResult run =
