@@ -61,8 +61,7 @@ CCliSession::CCliSession(const CGlobalOptions& options, CSessionRecording* recor
       m_pTransport(MakeTransport(m_settings, options.device, recording)),
       m_devices(*m_pTransport),
       m_pHttp(MakeHttpClient(m_httpContext, recording)),
-      m_cancellableHttp(*m_pHttp, m_cancel),
-      m_doc(CDocLinks{m_devices, m_alerts, m_cancellableHttp, m_settings, m_texts.m_nLanguage}),
+      m_doc(CDocLinks{m_devices, m_alerts, *m_pHttp, m_settings, m_texts.m_nLanguage}),
       m_pRecording(recording)
 {
     m_texts.m_nLanguage = options.language;
@@ -131,10 +130,6 @@ void CCliSession::TellServiceCause(bool evenWhenAnswered)
 
 int CCliSession::ServiceFailed(int failureText, bool evenWhenAnswered)
 {
-    if (IsCancelled(m_cancel)) {
-        TellCancelled();
-        return EXIT_CANCELLED;
-    }
     Tell(Text(failureText));
     TellServiceCause(evenWhenAnswered);
     return EXIT_FAILED;

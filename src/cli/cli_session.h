@@ -18,7 +18,6 @@
 #include "device/hid_transport.h"
 #include "doctor/service_cause.h"
 #include "recording/session_recording.h"
-#include "service/cancel_watching_client.h"
 #include "service/http_context.h"
 #include "service/http_exchange.h"
 #include "service/tarvo_doc.h"
@@ -41,9 +40,8 @@ public:
     CTarvoDoc& Doc() { return m_doc; }
     CHidDeviceList& Devices() { return m_devices; }
     IAlertSink& Alerts() { return m_alerts; }
-    // Every request of the run ends soon after a Ctrl-C.
-    IHttpClient& Http() { return m_cancellableHttp; }
-    // Set by the first Ctrl-C or SIGTERM of the run.
+    IHttpClient& Http() { return *m_pHttp; }
+    // Set by the first Ctrl-C or SIGTERM of the run while a stage watches it.
     const CancelFlag& Cancel() const { return m_cancel; }
     ISleepInhibitor& Sleep() { return m_sleep; }
     // How a Ctrl-C is taken: a stage that polls Cancel() says so for as long as it runs.
@@ -121,7 +119,6 @@ private:
     std::unique_ptr<IHidTransport> m_pTransport;
     CHidDeviceList m_devices;
     std::unique_ptr<IHttpClient> m_pHttp;
-    CCancelWatchingClient m_cancellableHttp;
     CLogindInhibitor m_sleep;
     CTarvoDoc m_doc;
     CSessionRecording* m_pRecording;  // none without --record

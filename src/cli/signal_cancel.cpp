@@ -109,7 +109,8 @@ void CSignalCancel::Take()
     }
     switch (m_mode.load(std::memory_order_acquire)) {
         case ECancelMode::EndNow: {
-            m_flag.store(1, std::memory_order_release);
+            // The run ends here, without the flag: a wait that saw it could print the
+            // cancelled texts before the end prints them again.
             const std::lock_guard lock(m_endMutex);
             if (m_endNow) {
                 m_endNow();
@@ -127,6 +128,15 @@ void CSignalCancel::Take()
             // A second signal still ends the tool at once.
             return;
     }
+}
+
+ECancelMode CSignalCancel::Enter(ECancelMode mode)
+{
+    ECancelMode current = m_mode.load(std::memory_order_acquire);
+    while (current != ECancelMode::TooLate &&
+           !m_mode.compare_exchange_weak(current, mode, std::memory_order_acq_rel)) {
+    }
+    return current;
 }
 
 CSignalCancel::CScope::CScope(CSignalCancel& signals, ECancelMode mode)

@@ -59,8 +59,10 @@ public:
         ECancelMode m_before;
     };
 
-    // From now on the signals are taken in mode; returns the mode before.
-    ECancelMode Enter(ECancelMode mode) { return m_mode.exchange(mode, std::memory_order_acq_rel); }
+    // From now on the signals are taken in mode; returns the mode before. TooLate stays once
+    // entered: what was done by then stands, and a scope that ends must not hand back a mode
+    // whose cancelled texts would say that nothing was changed.
+    ECancelMode Enter(ECancelMode mode);
 
 private:
     void Wait();

@@ -1,10 +1,8 @@
 #include "cli/terminal.h"
 
-#include <poll.h>
 #include <sys/ioctl.h>
 #include <unistd.h>
 
-#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
@@ -84,28 +82,16 @@ bool MeansYes(std::string_view answer, std::string_view yesWords)
     return false;
 }
 
-EAnswer AskYesNo(const std::string& question, std::string_view yesWords, const CancelFlag& cancel)
+bool AskYesNo(const std::string& question, std::string_view yesWords)
 {
     std::fprintf(stderr, "%s ", InLocaleCodeset(question).c_str());
     std::fflush(stderr);
-    // A terminal reads as ready once a whole line is typed; until then a Ctrl-C must not wait.
-    constexpr int CANCEL_POLL_MS = 100;
-    pollfd input{STDIN_FILENO, POLLIN, 0};
-    for (;;) {
-        const int ready = poll(&input, 1, CANCEL_POLL_MS);
-        if (ready > 0 || (ready < 0 && errno != EINTR)) {
-            break;
-        }
-        if (IsCancelled(cancel)) {
-            return EAnswer::Cancelled;
-        }
-    }
     std::string answer;
     if (!std::getline(std::cin, answer)) {
         std::fputc('\n', stderr);  // end of input leaves the cursor after the question
-        return EAnswer::No;
+        return false;
     }
-    return MeansYes(answer, yesWords) ? EAnswer::Yes : EAnswer::No;
+    return MeansYes(answer, yesWords);
 }
 
 }  // namespace kiro::cli

@@ -32,11 +32,9 @@ inline void PrintErr(const WideText& line)
 // Rows of cells on standard output, each column lined up in display cells.
 void PrintColumns(const std::vector<std::vector<std::string>>& rows);
 
-enum class EAnswer { Yes, No, Cancelled };
-
-// Asks on the terminal ("QUESTION "); Yes only for "y" or "yes" in any case, or one of the
-// blank-separated yesWords of the run's language; Cancelled as soon as cancel is set.
-EAnswer AskYesNo(const std::string& question, std::string_view yesWords, const CancelFlag& cancel);
+// Asks on the terminal ("QUESTION "); yes only for "y" or "yes" in any case, or one of the
+// blank-separated yesWords of the run's language. A Ctrl-C meanwhile ends the run at once.
+bool AskYesNo(const std::string& question, std::string_view yesWords);
 
 // Whether an answer means yes, as AskYesNo decides it.
 bool MeansYes(std::string_view answer, std::string_view yesWords);

@@ -121,13 +121,13 @@ int WritePackage(CCliSession& session, CPackageUpdate& update, IClock& clock,
         CWriteMessages messages(session, printer);
         CLastBlockWatch watch(printer, session.Signals(), update);
         outcome = update.Write(clock.Now(), cancel, watch, messages);
+        if (update.BlocksSent() > 0) {
+            // The device holds what was written: what is left of the run only says so, and no
+            // cancelled text may claim that nothing was changed.
+            session.Signals().Enter(ECancelMode::TooLate);
+        }
         printer.Finish();
         cancelled = messages.Cancelled();
-    }
-    if (update.BlocksSent() > 0) {
-        // The device holds what was written: what is left of the run only says so, and no
-        // cancelled text may claim that nothing was changed.
-        session.Signals().Enter(ECancelMode::TooLate);
     }
     if (outcome == WM_WRITE_DONE) {
         session.Tell(session.Text(TEXT_COMPLETE));
@@ -154,15 +154,10 @@ int Confirm(CCliSession& session, const CUpdatePlan& plan)
     if (session.Options().yes) {
         return EXIT_OK;
     }
-    const EAnswer answer =
-        AskYesNo(session.Message(CLI_ASK_UPDATE),
-                 CliText(CLI_YES_WORDS, session.Options().language), session.Cancel());
-    if (answer == EAnswer::Cancelled) {
-        session.Tell(session.Text(TEXT_ABORTED));
-    }
-    if (answer != EAnswer::Yes) {
+    if (!AskYesNo(session.Message(CLI_ASK_UPDATE),
+                  CliText(CLI_YES_WORDS, session.Options().language))) {
         session.Tell(CLI_NOTHING_CHANGED);
-        return answer == EAnswer::Cancelled ? EXIT_CANCELLED : EXIT_FAILED;
+        return EXIT_FAILED;
     }
     return EXIT_OK;
 }
