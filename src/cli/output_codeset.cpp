@@ -1,11 +1,13 @@
 #include "cli/output_codeset.h"
 
 #include <iconv.h>
-#include <utf8proc.h>
 
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+
+#include "common/ascii_lower.h"
+#include "common/utf8_sequence.h"
 
 namespace kiro::cli {
 
@@ -34,10 +36,10 @@ bool IsUtf8(const std::string& codeset)
     std::string letters;
     for (const char c : codeset) {
         if (c != '-' && c != '_') {
-            letters += static_cast<char>((c >= 'A' && c <= 'Z') ? c - 'A' + 'a' : c);
+            letters += c;
         }
     }
-    return letters.empty() || letters == "utf8";
+    return letters.empty() || AsciiLower(letters) == "utf8";
 }
 
 class CIconv {
@@ -77,7 +79,7 @@ private:
     iconv_t m_cd;
 };
 
-void AppendEscape(utf8proc_int32_t code, std::string& out)
+void AppendEscape(char32_t code, std::string& out)
 {
     char escape[16];
     std::snprintf(escape, sizeof escape, code > 0xFFFF ? "\\U%08X" : "\\u%04X",
@@ -96,20 +98,16 @@ std::string InLocaleCodeset(std::string_view utf8)
     CIconv converter(codeset);
     std::string out;
     while (!utf8.empty()) {
-        utf8proc_int32_t code = 0;
-        const utf8proc_ssize_t length =
-            utf8proc_iterate(reinterpret_cast<const utf8proc_uint8_t*>(utf8.data()),
-                             static_cast<utf8proc_ssize_t>(utf8.size()), &code);
-        const std::size_t taken = length > 0 ? static_cast<std::size_t>(length) : 1;
-        const std::string_view character = utf8.substr(0, taken);
-        if (length <= 0) {
+        const CUtf8Sequence sequence = NextUtf8Sequence(utf8);
+        const std::string_view character = utf8.substr(0, sequence.length);
+        if (!sequence.valid) {
             out += '?';
-        } else if (code < 0x80) {
-            out += static_cast<char>(code);
+        } else if (sequence.code < 0x80) {
+            out += static_cast<char>(sequence.code);
         } else if (!converter.IsOpen() || !converter.Convert(character, out)) {
-            AppendEscape(code, out);
+            AppendEscape(sequence.code, out);
         }
-        utf8.remove_prefix(taken);
+        utf8.remove_prefix(sequence.length);
     }
     return out;
 }
