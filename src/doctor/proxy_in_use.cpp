@@ -30,10 +30,12 @@ const std::string* Find(const EnvironmentVariables& variables, const std::string
 CProxyChoice ProxyFor(const std::string& url, const EnvironmentVariables& variables)
 {
     const std::string hop = FirstHop(url);
-    const std::string direct = FirstHopThrough(url, "");
-    if (hop.empty() || direct.empty()) {
+    if (hop.empty()) {
         return {};
     }
+    // Empty where the update host's name is known to the proxy alone, which is no reason to
+    // miss the proxy.
+    const std::string direct = FirstHopThrough(url, "");
     if (hop != direct) {
         for (const char* name : PROXY_VARIABLES) {
             const std::string* value = Find(variables, name);

@@ -69,6 +69,22 @@ TEST_F(KiroCli, DoctorWithoutDeviceOrHost)
         << check.err;
 }
 
+// Behind a proxy the update host's name may be known to the proxy alone; the proxy is still
+// the one in use. The name is looked up where no lookup can leave the machine.
+TEST_F(KiroCli, DoctorNamesTheProxyForAHostOnlyItKnows)
+{
+    if (!test::CanIsolateNetwork()) {
+        GTEST_SKIP() << "no network namespace here: a host name would be resolved";
+    }
+    ChildOptions behindProxy;
+    behindProxy.isolatedNetwork = true;
+    behindProxy.env["KIRO_UPDATE_URL"] = "http://nosuch.invalid";
+    behindProxy.env["http_proxy"] = "http://127.0.0.1:9";
+    auto checks = ById(Json(Kiro({"--json", "doctor"}, behindProxy)));
+    EXPECT_EQ(checks["proxy"]["detail"], "http://127.0.0.1:9 (from http_proxy)")
+        << checks["proxy"].dump();
+}
+
 TEST_F(KiroCli, DoctorInPlainTextGivesEachCheckAndEachFix)
 {
     DetachAll();
