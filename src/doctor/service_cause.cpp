@@ -73,13 +73,9 @@ bool IsHtml(const std::string& contentType)
 
 // A connection that could not be made went to the proxy, when one stands in between: naming
 // the update host there would send the user looking at the wrong machine.
-std::string ProxyCause(const CHttpOutcome& outcome, int language)
+std::string ProxyCause(const CHttpOutcome& outcome, const CProxyChoice& choice, int language)
 {
-    if (!outcome.connectFailed) {
-        return {};
-    }
-    const CProxyChoice choice = ProxyFor(outcome.url, ProxyEnvironment());
-    if (choice.proxy.empty()) {
+    if (!outcome.connectFailed || choice.proxy.empty()) {
         return {};
     }
     const std::string reason = outcome.connectErrno == ECONNREFUSED
@@ -104,13 +100,17 @@ std::string HostOfUrl(const std::string& url)
 
 void CServiceCause::Observe(const CHttpOutcome& outcome)
 {
+    // Asked here, on the exchange's own thread: where libcurl would connect can take a name
+    // lookup or several, which the thread that shows the failure must not wait for.
+    CProxyChoice proxy =
+        outcome.connectFailed ? ProxyFor(outcome.url, ProxyEnvironment()) : CProxyChoice{};
     const std::lock_guard lock(m_mutex);
-    m_last = outcome;
+    m_last = CObserved{outcome, std::move(proxy)};
 }
 
 std::string CServiceCause::Describe(int language, bool evenWhenAnswered) const
 {
-    std::optional<CHttpOutcome> last;
+    std::optional<CObserved> last;
     {
         const std::lock_guard lock(m_mutex);
         last = m_last;
@@ -118,8 +118,8 @@ std::string CServiceCause::Describe(int language, bool evenWhenAnswered) const
     if (!last) {
         return {};
     }
-    const CHttpOutcome& outcome = *last;
-    if (std::string proxy = ProxyCause(outcome, language); !proxy.empty()) {
+    const CHttpOutcome& outcome = last->outcome;
+    if (std::string proxy = ProxyCause(outcome, last->proxy, language); !proxy.empty()) {
         return proxy;
     }
     std::string reason;

@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 
+#include "doctor/proxy_in_use.h"
 #include "service/http_exchange.h"
 
 namespace kiro {
@@ -20,8 +21,13 @@ public:
     std::string Describe(int language, bool evenWhenAnswered) const;
 
 private:
+    struct CObserved {
+        CHttpOutcome outcome;
+        CProxyChoice proxy;  // the proxy in the way of a connection that failed; none otherwise
+    };
+
     mutable std::mutex m_mutex;
-    std::optional<CHttpOutcome> m_last;
+    std::optional<CObserved> m_last;
 };
 
 // "host[:port]" of an http or https URL; empty for anything else.
