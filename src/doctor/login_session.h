@@ -15,11 +15,12 @@ enum class ESessionKind {
 
 struct CLoginSession {
     ESessionKind kind = ESessionKind::None;
-    std::string id;    // logind's session id; empty for None
+    std::string id;    // logind's session id; empty when there is none
     std::string seat;  // empty unless at a seat
 };
 
-// Asks logind about this process.
+// Asks logind about this process, or, where it runs in no session, about its user's graphical
+// session.
 CLoginSession CurrentLoginSession();
 
 }  // namespace kiro
