@@ -5,7 +5,7 @@ namespace kiro {
 // What a worker posts to its form as its last action (WM_USER + 1000 + n). A core operation
 // returns the one it would post; the desktop program posts it, the command-line tool acts on it.
 enum EPostedMessage : int {
-    WM_NONE = 0,  // a failed log read posts nothing
+    WM_NONE = 0,  // a failed log read returns it: the core posts nothing for it
     WM_LOG_READ_DONE = 2024,
     WM_LOG_READ_CANCELLED = 2025,
     WM_DOWNLOAD_DONE = 2026,

@@ -15,6 +15,30 @@
 
 namespace kiro {
 
+namespace {
+
+// Runs call, a socket call on a non-blocking socket, until it gives a count (0 or more):
+// again after a signal, and after wait while it would block; -1 when it failed or wait gave
+// up.
+template <typename Call, typename Wait>
+long UntilDone(Call call, Wait wait)
+{
+    for (;;) {
+        const long result = static_cast<long>(call());
+        if (result >= 0) {
+            return result;
+        }
+        if (errno == EINTR) {
+            continue;
+        }
+        if ((errno != EAGAIN && errno != EWOULDBLOCK) || !wait()) {
+            return -1;
+        }
+    }
+}
+
+}  // namespace
+
 CUnixSocket CUnixSocket::Connect(const std::string& path, int* error)
 {
     const auto failed = [error](int code) {
@@ -76,18 +100,9 @@ bool CUnixSocket::Send(const std::uint8_t* data, std::size_t size,
         return false;
     }
     const auto deadline = std::chrono::steady_clock::now() + timeout;
-    for (;;) {
-        const ssize_t sent = ::send(m_fd.Get(), data, size, MSG_NOSIGNAL);
-        if (sent >= 0) {
-            return static_cast<std::size_t>(sent) == size;
-        }
-        if (errno == EINTR) {
-            continue;
-        }
-        if ((errno != EAGAIN && errno != EWOULDBLOCK) || !WaitFor(POLLOUT, deadline)) {
-            return false;
-        }
-    }
+    const long sent = UntilDone([&] { return ::send(m_fd.Get(), data, size, MSG_NOSIGNAL); },
+                                [&] { return WaitFor(POLLOUT, deadline); });
+    return sent >= 0 && static_cast<std::size_t>(sent) == size;
 }
 
 long CUnixSocket::Receive(std::uint8_t* buffer, std::size_t capacity,
@@ -97,22 +112,10 @@ long CUnixSocket::Receive(std::uint8_t* buffer, std::size_t capacity,
         return -1;
     }
     const auto deadline = std::chrono::steady_clock::now() + timeout;
-    for (;;) {
-        // The rest of a longer datagram is discarded by the socket.
-        const ssize_t received = ::recv(m_fd.Get(), buffer, capacity, 0);
-        if (received > 0) {
-            return static_cast<long>(received);
-        }
-        if (received == 0) {
-            return -1;
-        }
-        if (errno == EINTR) {
-            continue;
-        }
-        if ((errno != EAGAIN && errno != EWOULDBLOCK) || !WaitFor(POLLIN, deadline)) {
-            return -1;
-        }
-    }
+    // The rest of a longer datagram is discarded by the socket.
+    const long received = UntilDone([&] { return ::recv(m_fd.Get(), buffer, capacity, 0); },
+                                    [&] { return WaitFor(POLLIN, deadline); });
+    return received > 0 ? received : -1;  // an empty datagram is the end of the connection
 }
 
 long CUnixSocket::ReceiveMany(std::uint8_t* buffers, std::size_t size, std::size_t count,
@@ -131,28 +134,22 @@ long CUnixSocket::ReceiveMany(std::uint8_t* buffers, std::size_t size, std::size
         messages[i].msg_hdr.msg_iovlen = 1;
     }
     const auto deadline = std::chrono::steady_clock::now() + timeout;
-    for (;;) {
-        const int received =
-            ::recvmmsg(m_fd.Get(), messages.data(), static_cast<unsigned>(count), 0, nullptr);
-        if (received > 0) {
-            // An empty datagram is the end of the connection; those before it count.
-            for (int i = 0; i < received; ++i) {
-                if (messages[static_cast<std::size_t>(i)].msg_len == 0) {
-                    return i > 0 ? i : -1;
-                }
-            }
-            return received;
-        }
-        if (received == 0) {
-            return -1;
-        }
-        if (errno == EINTR) {
-            continue;
-        }
-        if ((errno != EAGAIN && errno != EWOULDBLOCK) || !WaitFor(POLLIN, deadline)) {
-            return -1;
+    const long received = UntilDone(
+        [&] {
+            return ::recvmmsg(m_fd.Get(), messages.data(), static_cast<unsigned>(count), 0,
+                              nullptr);
+        },
+        [&] { return WaitFor(POLLIN, deadline); });
+    if (received <= 0) {
+        return -1;
+    }
+    // An empty datagram is the end of the connection; those before it count.
+    for (long i = 0; i < received; ++i) {
+        if (messages[static_cast<std::size_t>(i)].msg_len == 0) {
+            return i > 0 ? i : -1;
         }
     }
+    return received;
 }
 
 }  // namespace kiro
