@@ -178,21 +178,23 @@ int RunCli(int argc, char** argv)
     app.footer(SETTINGS_HELP);
 
     const CGlobalOptions& options = globals.options;
+    // A language that is none is the mistake to name, whatever else the parse found.
+    const auto badLanguage = [&] {
+        return UsageError(
+            FillText(CliText(CLI_BAD_LANGUAGE, options.language), {*globals.badLanguage}),
+            options.json);
+    };
     try {
         app.parse(argc, argv);
     } catch (const CLI::Success& e) {
         return app.exit(e);
     } catch (const CLI::ParseError& e) {
-        const std::string message =
-            globals.badLanguage
-                ? FillText(CliText(CLI_BAD_LANGUAGE, options.language), {*globals.badLanguage})
-                : DescribeUsageError(e, app, options.language);
-        return UsageError(message, options.json);
+        return globals.badLanguage
+                   ? badLanguage()
+                   : UsageError(DescribeUsageError(e, app, options.language), options.json);
     }
     if (globals.badLanguage) {
-        return UsageError(
-            FillText(CliText(CLI_BAD_LANGUAGE, options.language), {*globals.badLanguage}),
-            options.json);
+        return badLanguage();
     }
     const std::string path = ChosenPath(app);
     if (path == "help") {
