@@ -310,7 +310,10 @@ private slots:
         QCOMPARE(fixture.Prompts().Summary(), QStringList{});
     }
 
-    void deviceWithTheNewestSystemDataIsOnWhite()
+    // On the form's own colours: white, and after a theme changed while the device shows, the
+    // new ones. The version keeps a palette of its own, and the poll, which leaves a device that
+    // shows the same alone, must not keep it on the old one.
+    void deviceWithTheNewestSystemDataIsOnTheFormsColours()
     {
         CDesktopFixture fixture;
         emu::DeviceProfile profile;
@@ -321,24 +324,13 @@ private slots:
         QVERIFY(!Pink(fixture));
         QCOMPARE(Get<QLabel>(fixture, "deviceVersion").accessibleDescription(), QString());
         QCOMPARE(Get<QLabel>(fixture, "deviceVersion").toolTip(), QString());
-    }
 
-    // A theme changed while a device shows: the version keeps a palette of its own, and the
-    // poll, which leaves a device that shows the same alone, must not keep it on the old one.
-    void versionFollowsAThemeChangedWhileConnected()
-    {
-        CDesktopFixture fixture;
-        emu::DeviceProfile profile;
-        profile.systemVersion = "2.10";
-        fixture.Attach(profile);
-        QVERIFY(fixture.StartConnected());
         const QPalette before = QApplication::palette();
         QPalette dark = before;
         dark.setColor(QPalette::Base, QColor(30, 30, 30));
         dark.setColor(QPalette::Text, QColor(235, 235, 235));
         QApplication::setPalette(dark);
-        QTest::qWait(1200);
-        // a poll tick, with nothing changed on the device
+        QTest::qWait(1200);  // a poll tick, with nothing changed on the device
         const QPalette shown = Get<QLabel>(fixture, "deviceVersion").palette();
         QApplication::setPalette(before);
         QCOMPARE(shown.color(QPalette::Window), QColor(30, 30, 30));
