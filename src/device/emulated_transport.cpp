@@ -92,41 +92,27 @@ private:
 
 CEmulatedTransport::CEmulatedTransport(std::filesystem::path folder,
                                        std::chrono::milliseconds reportTimeout)
-    : m_folder(std::move(folder)), m_timeout(reportTimeout)
+    : m_folder(std::move(folder)), m_timeout(reportTimeout), m_folderWatch(m_folder.string())
 {
 }
 
-namespace {
-
-constexpr std::chrono::seconds SETTLED{2};
-
-}  // namespace
-
 std::vector<std::string> CEmulatedTransport::EnumeratePaths()
 {
-    // The poll lists every second; the folder's change time moves with every socket that
-    // comes or goes. Taken before the listing, so that a change during it lists again.
-    std::error_code error;
-    const auto changed = std::filesystem::last_write_time(m_folder, error);
-    if (!error) {
+    // The poll lists every second; sockets come and go only as entries of the folder. Asked
+    // before the listing, so that one that comes during it is listed next time.
+    {
         const std::lock_guard lock(m_mutex);
-        if (m_bListed && changed == m_ftListedChange) {
+        if (!m_folderWatch.Changed() && m_bListed) {
             return m_arrListedPaths;
         }
+        m_bListed = false;  // a caller meanwhile lists for itself
     }
     std::vector<std::string> paths = ListFolder();
-    {
-        // A socket may have been made anew under an old name: its device is probed afresh.
-        const std::lock_guard lock(m_mutex);
-        m_heldProbes.clear();
-    }
-    // A file system keeps coarse times: a change just after a recent one may keep its time.
-    if (!error && std::filesystem::file_time_type::clock::now() - changed > SETTLED) {
-        const std::lock_guard lock(m_mutex);
-        m_arrListedPaths = paths;
-        m_ftListedChange = changed;
-        m_bListed = true;
-    }
+    const std::lock_guard lock(m_mutex);
+    // A socket may have been made anew under an old name: its device is probed afresh.
+    m_heldProbes.clear();
+    m_arrListedPaths = paths;
+    m_bListed = true;
     return paths;
 }
 

@@ -6,6 +6,7 @@
 #include <mutex>
 #include <string>
 
+#include "device/folder_watch.h"
 #include "device/hid_channel.h"
 #include "device/hid_transport.h"
 #include "device/unix_socket.h"
@@ -40,8 +41,8 @@ private:
     std::chrono::milliseconds m_timeout;
     // The last listing, kept while the folder does not change.
     std::mutex m_mutex;
+    CFolderWatch m_folderWatch;
     bool m_bListed = false;
-    std::filesystem::file_time_type m_ftListedChange;
     std::vector<std::string> m_arrListedPaths;
     std::map<std::string, CHeldProbe> m_heldProbes;  // dropped whenever the folder is listed
 };

@@ -2,12 +2,9 @@
 
 #include <fcntl.h>
 #include <hidapi/hidapi.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdint>
-#include <ctime>
 #include <utility>
 
 #include "device/hid_device_list.h"
@@ -90,32 +87,17 @@ CHidapiTransport::CHidapiTransport(std::chrono::milliseconds reportTimeout)
     InitHidapiOnce();
 }
 
-namespace {
-
-constexpr std::int64_t SETTLED_NS = 2000000000;
-
-// When /dev last changed: a node that comes or goes changes it. Zero when unknown.
-std::int64_t DevFolderChange()
-{
-    struct stat folder {};
-    if (::stat("/dev", &folder) != 0) {
-        return 0;
-    }
-    return static_cast<std::int64_t>(folder.st_mtim.tv_sec) * 1000000000 + folder.st_mtim.tv_nsec;
-}
-
-}  // namespace
-
 std::vector<std::string> CHidapiTransport::EnumeratePaths()
 {
     // The poll lists every second; hidapi walks sysfs for each listing, while the interfaces
-    // change only with /dev. Taken before the walk, so that a change during it lists again.
-    const std::int64_t change = DevFolderChange();
+    // change only with /dev. Asked before the walk, so that a node that comes during it is
+    // listed next time.
     {
         const std::lock_guard lock(m_mutex);
-        if (change != 0 && change == m_nListedChange) {
+        if (!m_devWatch.Changed() && m_bListed) {
             return m_arrListedPaths;
         }
+        m_bListed = false;  // a caller meanwhile lists for itself
     }
     std::vector<std::string> paths;
     std::map<std::string, CHidIds> listed;
@@ -133,11 +115,7 @@ std::vector<std::string> CHidapiTransport::EnumeratePaths()
     const std::lock_guard lock(m_mutex);
     m_listedIds = std::move(listed);
     m_arrListedPaths = paths;
-    // A file system keeps coarse times: a change just after a recent one may keep its time.
-    timespec now{};
-    clock_gettime(CLOCK_REALTIME, &now);
-    const std::int64_t nowNs = static_cast<std::int64_t>(now.tv_sec) * 1000000000 + now.tv_nsec;
-    m_nListedChange = nowNs - change > SETTLED_NS ? change : 0;
+    m_bListed = true;
     return paths;
 }
 

@@ -1,10 +1,10 @@
 #pragma once
 
 #include <chrono>
-#include <cstdint>
 #include <map>
 #include <mutex>
 
+#include "device/folder_watch.h"
 #include "device/hid_channel.h"
 #include "device/hid_transport.h"
 
@@ -29,7 +29,8 @@ private:
     mutable std::mutex m_mutex;
     std::map<std::string, CHidIds> m_listedIds;
     std::vector<std::string> m_arrListedPaths;
-    std::int64_t m_nListedChange = 0;  // /dev's change time at the last listing
+    CFolderWatch m_devWatch{"/dev"};
+    bool m_bListed = false;
 };
 
 }  // namespace kiro

@@ -132,34 +132,37 @@ TEST_F(HidDeviceListTest, RemovedDeviceKeepsPathZeroAndFailsToOpen)
 }
 
 // The poll probes every second. A device found before is asked over the connection that
-// found it, and a device that went away is noticed by its hang-up even while the folder's
-// listing is still the kept one.
+// found it, and a device that stops without its socket leaving the folder (a crash) is noticed
+// by its hang-up, while the folder's listing is still the kept one.
 TEST_F(HidDeviceListTest, ProbesAKnownDeviceWithoutConnectingAgainUntilItGoes)
 {
-    // One change time, older than any the listing waits to settle: the folder looks
-    // unchanged whatever comes and goes in it.
-    const auto settled = std::filesystem::file_time_type::clock::now() - std::chrono::hours(1);
-    const auto keepListing = [this, settled] {
-        std::filesystem::last_write_time(m_dir.Path(), settled);
+    // Served from another folder and linked in, so that the device can stop without a change
+    // to the folder that is listed.
+    const test::TempDir elsewhere;
+    const auto serveLinked = [&](const std::string& served) {
+        auto server = std::make_unique<emu::DeviceSocketServer>(
+            m_device, (elsewhere.Path() / served).string());
+        EXPECT_TRUE(server->IsListening()) << server->Error();
+        std::filesystem::remove(m_dir.Path() / "kiro.sock");
+        std::filesystem::create_hard_link(elsewhere.Path() / served, m_dir.Path() / "kiro.sock");
+        return server;
     };
-    Attach("kiro.sock");
-    keepListing();
+    std::unique_ptr<emu::DeviceSocketServer> server = serveLinked("first.sock");
     ASSERT_EQ(m_devices.FindDevices(), 1);
     for (int poll = 0; poll < 3; ++poll) {
         EXPECT_EQ(m_devices.FindDevices(), 1) << poll;
     }
-    EXPECT_EQ(m_servers["kiro.sock"]->AcceptedCount(), 1);
+    EXPECT_EQ(server->AcceptedCount(), 1);
 
-    Detach("kiro.sock");
-    keepListing();
+    server.reset();
+    EXPECT_EQ(m_devices.FindDevices(), 0);
     EXPECT_EQ(m_devices.FindDevices(), 0);
 
     // The same name served anew: found again through a connection of its own.
-    Attach("kiro.sock");
-    keepListing();
+    server = serveLinked("second.sock");
     EXPECT_EQ(m_devices.FindDevices(), 1);
     EXPECT_EQ(m_devices.FindDevices(), 1);
-    EXPECT_EQ(m_servers["kiro.sock"]->AcceptedCount(), 1);
+    EXPECT_EQ(server->AcceptedCount(), 1);
 }
 
 TEST_F(HidDeviceListTest, OpenedChannelShowsNothing)
