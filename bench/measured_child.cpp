@@ -112,7 +112,7 @@ PairedCost RunPaired(const std::string& launcher, int runs, const std::vector<st
     int status = 0;
     while (pid > 0 && waitpid(pid, &status, 0) < 0 && errno == EINTR) {
     }
-    // Lines: "a WALL CPU PEAK FAILED", "b ...", "ratio R".
+    // Lines: "a WALL CPU PEAK FAILED SAID", "b ...", "ratio R SAID-R".
     std::ifstream in(out);
     std::string name;
     while (in >> name) {
@@ -120,11 +120,13 @@ PairedCost RunPaired(const std::string& launcher, int runs, const std::vector<st
         double cpu = 0;
         double peak = 0;
         int failed = 0;
+        double said = 0;
         if (name == "ratio") {
-            in >> cost.ratio;
-        } else if (in >> wall >> cpu >> peak >> failed) {
+            in >> cost.ratio >> cost.saidRatio;
+        } else if (in >> wall >> cpu >> peak >> failed >> said) {
             (name == "a" ? cost.seconds : cost.otherSeconds) = wall;
             (name == "a" ? cost.peakMiB : cost.otherPeakMiB) = peak;
+            (name == "a" ? cost.saidSeconds : cost.otherSaidSeconds) = said;
             cost.failed += failed;
         }
     }

@@ -26,6 +26,11 @@ struct PairedCost {
     double seconds = 0;
     double otherSeconds = 0;
     double ratio = 0;  // median of A/B
+    // The medians of the seconds each program printed as its last line, and of their ratio
+    // A/B; 0 where a program printed none.
+    double saidSeconds = 0;
+    double otherSaidSeconds = 0;
+    double saidRatio = 0;
     double peakMiB = 0;
     double otherPeakMiB = 0;
     int failed = 0;  // runs of either that did not exit 0

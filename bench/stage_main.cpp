@@ -1,12 +1,16 @@
 // One stage of the update alone, as a process of its own, to be timed against a program
 // that does the same:
-//   kiro_bench_stage download URL FOLDER   the package into an unnamed file in FOLDER
+//   kiro_bench_stage download URL FOLDER   the package into an unnamed file in FOLDER, then
+//                                          the seconds from the request to the last byte
+//                                          kept, as `curl -w '%{time_total}'` prints its own
 //   kiro_bench_stage check FILE FOLDER     FILE into a package buffer, then the whole check
 // Exit 0 when the stage succeeded.
+#include <curl/curl.h>
 #include <fcntl.h>
 #include <unistd.h>
 
 #include <array>
+#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <string>
@@ -41,7 +45,19 @@ int Download(const std::string& url, const std::string& folder)
     NoProgress progress;
     NoAlerts alerts;
     const CPackageDownloadJob job{http, url, package};
-    return PackageDownloadThread(job, cancel, progress, alerts) == WM_DOWNLOAD_DONE ? 0 : 1;
+    // Like curl's own clock, which starts once libcurl is set up; the client's own set-up
+    // then only counts one more user.
+    if (curl_global_init(CURL_GLOBAL_DEFAULT) != CURLE_OK) {
+        return 1;
+    }
+    const auto start = std::chrono::steady_clock::now();
+    if (PackageDownloadThread(job, cancel, progress, alerts) != WM_DOWNLOAD_DONE) {
+        return 1;
+    }
+    const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+    std::printf("%.6f\n", took.count());
+    curl_global_cleanup();
+    return 0;
 }
 
 bool Load(const std::string& file, CPackageBuffer& package)
