@@ -81,8 +81,13 @@ bool CFolderWatch::DrainEvents()
 bool CFolderWatch::Changed()
 {
     if (m_nWatch < 0) {
-        // Nothing was watched before this look, so whatever is there now is news.
-        EnsureWatch();
+        // Nothing was watched before this look, so whatever is there now is news. A program
+        // that looks once (a command) makes no watch: closing one can hold its exit for
+        // milliseconds while the kernel lets go of it.
+        if (m_bLooked) {
+            EnsureWatch();
+        }
+        m_bLooked = true;
         return true;
     }
     const bool changed = DrainEvents();

@@ -16,8 +16,9 @@ class CFolderWatch {
 public:
     explicit CFolderWatch(std::string folder);
 
-    // True on the first call, after any entry was added, removed or renamed in the folder, and
-    // whenever the folder is not being watched. Not safe to call from two threads at once.
+    // True on the first two calls (the watch is made on the second), after any entry was
+    // added, removed or renamed in the folder, and whenever the folder is not being watched.
+    // Not safe to call from two threads at once.
     bool Changed();
 
 private:
@@ -31,6 +32,7 @@ private:
     std::string m_strFolder;
     CUniqueFd m_fd;
     int m_nWatch = -1;
+    bool m_bLooked = false;
 };
 
 }  // namespace kiro

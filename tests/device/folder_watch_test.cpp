@@ -64,5 +64,28 @@ TEST(FolderWatch, SaysChangedExactlyWhenEntriesComeOrGo)
     }
 }
 
+int OpenWatches()
+{
+    int count = 0;
+    for (const auto& fd : fs::directory_iterator("/proc/self/fd")) {
+        std::error_code error;
+        count += fs::read_symlink(fd.path(), error) == "anon_inode:inotify" ? 1 : 0;
+    }
+    return count;
+}
+
+// A command lists once and exits; closing a watch can hold that exit for milliseconds.
+TEST(FolderWatch, ALookOnceMakesNoWatch)
+{
+    const test::TempDir folder;
+    const int before = OpenWatches();
+    CFolderWatch watch(folder.Path().string());
+    EXPECT_TRUE(watch.Changed());
+    EXPECT_EQ(OpenWatches(), before);
+    EXPECT_TRUE(watch.Changed());
+    EXPECT_EQ(OpenWatches(), before + 1);
+    EXPECT_FALSE(watch.Changed());
+}
+
 }  // namespace
 }  // namespace kiro

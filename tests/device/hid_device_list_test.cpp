@@ -147,6 +147,9 @@ TEST_F(HidDeviceListTest, ProbesAKnownDeviceWithoutConnectingAgainUntilItGoes)
         std::filesystem::create_hard_link(elsewhere.Path() / served, m_dir.Path() / "kiro.sock");
         return server;
     };
+    // The poll has been looking since before the device came, so the folder is watched.
+    ASSERT_EQ(m_devices.FindDevices(), 0);
+    ASSERT_EQ(m_devices.FindDevices(), 0);
     std::unique_ptr<emu::DeviceSocketServer> server = serveLinked("first.sock");
     ASSERT_EQ(m_devices.FindDevices(), 1);
     for (int poll = 0; poll < 3; ++poll) {
