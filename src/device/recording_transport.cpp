@@ -1,6 +1,5 @@
 #include "device/recording_transport.h"
 
-#include <algorithm>
 #include <utility>
 
 namespace kiro {
@@ -69,17 +68,16 @@ std::vector<std::string> CRecordingTransport::EnumeratePaths()
     std::vector<std::string> paths = m_pInner->EnumeratePaths();
     const std::lock_guard lock(m_mutex);
     // Only the device's own interfaces are recorded: the machine's other HID devices are
-    // none of a recording's business.
-    const std::size_t gone = std::erase_if(m_present, [&paths](const std::string& path) {
-        return std::find(paths.begin(), paths.end(), path) == paths.end();
-    });
-    if (gone > 0) {
-        m_sink.DevicesPresent({m_present.begin(), m_present.end()});
-    }
+    // none of a recording's business. One line for whatever one listing changed.
+    std::set<std::string> present;
     for (const std::string& path : paths) {
-        if (m_pInner->ListedIds(path) == m_deviceIds) {
-            MarkPresent(path);
+        if (m_present.contains(path) || m_pInner->ListedIds(path) == m_deviceIds) {
+            present.insert(path);
         }
+    }
+    if (present != m_present) {
+        m_present = std::move(present);
+        m_sink.DevicesPresent({m_present.begin(), m_present.end()});
     }
     return paths;
 }

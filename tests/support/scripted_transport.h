@@ -25,6 +25,13 @@ public:
         m_probes[std::move(path)] = probe;
     }
 
+    void Remove(const std::string& path)
+    {
+        std::erase(m_paths, path);
+        m_listed.erase(path);
+        m_probes.erase(path);
+    }
+
     // Every path probed, in order.
     const std::vector<std::string>& Probed() const { return m_probed; }
 
