@@ -43,6 +43,7 @@ CTarvoView::CTarvoView(const CFormLinks& links, int childId, QWidget* parent)
     connect(m_pUi->webSiteButton, &QPushButton::clicked, this, &CTarvoView::OnWebSite);
     connect(m_pUi->logPageButton, &QPushButton::clicked, this, &CTarvoView::OnLogPage);
     connect(m_pUi->exitButton, &QPushButton::clicked, this, &CTarvoView::CloseApplication);
+    m_pUi->connectionPicture->installEventFilter(this);
     ShowBanner(m_pUi->banner);
     m_pUi->latestVersion->setText(QString::fromLatin1(NO_VERSION));
     m_pUi->deviceVersion->setText(QString::fromLatin1(NO_VERSION));
@@ -275,15 +276,31 @@ void CTarvoView::ShowConnectionPicture(bool connected)
 {
     // The poll asks every second; a label given a pixmap repaints even when it is the same.
     const QString& resource = connected ? m_strConnectedBitmap : m_strDisconnectedBitmap;
-    const qreal ratio = devicePixelRatioF();
-    if (resource == m_strShownBitmap && ratio == m_shownRatio) {
+    if (resource == m_strShownBitmap) {
         return;
     }
     m_strShownBitmap = resource;
-    m_shownRatio = ratio;
-    m_pUi->connectionPicture->setPixmap(SvgPixmap(resource, PICTURE_SIZE, ratio));
+    RenderConnectionPicture();
     m_pUi->connectionPicture->setAccessibleName(connected ? m_strConnectedName
                                                           : m_strDisconnectedName);
+}
+
+void CTarvoView::RenderConnectionPicture()
+{
+    m_shownRatio = m_pUi->connectionPicture->devicePixelRatioF();
+    m_pUi->connectionPicture->setPixmap(SvgPixmap(m_strShownBitmap, PICTURE_SIZE, m_shownRatio));
+}
+
+bool CTarvoView::eventFilter(QObject* watched, QEvent* event)
+{
+    // A window that moves to a screen of another pixel ratio is painted anew: the picture
+    // follows it then, so that the poll need not ask for the ratio every second.
+    if (watched == m_pUi->connectionPicture && event->type() == QEvent::Paint &&
+        !m_strShownBitmap.isEmpty() &&
+        m_pUi->connectionPicture->devicePixelRatioF() != m_shownRatio) {
+        RenderConnectionPicture();
+    }
+    return CFormView::eventFilter(watched, event);
 }
 
 void CTarvoView::SetCommandsEnabled(bool enabled)

@@ -39,6 +39,7 @@ protected:
     void OnShowForm() override;
     void OnHideForm() override;
     void changeEvent(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     // What the connected form was last filled from.
@@ -59,6 +60,8 @@ private:
     CShownDevice DeviceToShow() const;
     void ShowDisconnected();
     void ShowConnectionPicture(bool connected);
+    // Draws the picture shown at the label's pixel ratio now.
+    void RenderConnectionPicture();
     void SetCommandsEnabled(bool enabled);
     void PaintDeviceVersion();
 
