@@ -91,4 +91,37 @@ int Tangled(int a, int b, int c)
     return n;
 }
 SOURCE
+# Sources that compile alike are checked together; two that define the same name cannot be,
+# and are still checked, each in full: the finding in the second is named.
+cat >"$root/src/helper_a.cpp" <<'SOURCE'
+static int Helper()
+{
+    return 1;
+}
+
+int First()
+{
+    return Helper();
+}
+SOURCE
+cat >"$root/src/helper_b.cpp" <<'SOURCE'
+#include <string>
+
+static int Helper()
+{
+    return 2;
+}
+
+int Second(std::string text)
+{
+    return Helper() + static_cast<int>(text.size());
+}
+SOURCE
+compile_database clean.cpp helper_a.cpp helper_b.cpp
+said=$("$lint" tidy "$root" "$build" 2>&1) && fail "a finding beside a clashing name passes clang-tidy"
+[[ $said == *"helper_b.cpp:"*"[performance-unnecessary-value-param"[],]* ]] ||
+    fail "the finding beside a clashing name is not named: $said"
+[[ $said != *clang-diagnostic-error* ]] || fail "sources checked together do not compile: $said"
+rm "$root/src/helper_a.cpp" "$root/src/helper_b.cpp"
+
 echo "scripts/lint passes clean sources and refuses a format drift and each finding"
