@@ -16,11 +16,12 @@ cp "$project/.clang-format" "$project/.clang-tidy" "$root/"
 
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
-# compile_database FILE...: how the throw-away build compiles each source.
+# compile_database FILE...: how the throw-away build compiles each source (seeing the folder
+# include_root too, when set).
 compile_database() {
     local entries=()
     for file in "$@"; do
-        entries+=("{\"directory\": \"$build\", \"file\": \"$root/src/$file\", \"command\": \"$cxx -std=c++20 -c $root/src/$file -o $file.o\"}")
+        entries+=("{\"directory\": \"$build\", \"file\": \"$root/src/$file\", \"command\": \"$cxx -std=c++20 ${include_root:+-I$include_root }-c $root/src/$file -o $file.o\"}")
     done
     local IFS=,
     echo "[${entries[*]}]" >"$build/compile_commands.json"
@@ -91,6 +92,27 @@ int Tangled(int a, int b, int c)
     return n;
 }
 SOURCE
+# A folder's header, included through its wall (a link in the build tree), is checked too,
+# and its finding named where the header is.
+mkdir -p "$root/src/folder" "$build/walls/kiro_folder/folder"
+cat >"$root/src/folder/length.h" <<'SOURCE'
+#pragma once
+#include <string>
+
+inline int Length(std::string text)
+{
+    return static_cast<int>(text.size());
+}
+SOURCE
+ln -s "$root/src/folder/length.h" "$build/walls/kiro_folder/folder/length.h"
+printf '#include "folder/length.h"\n\nint Three()\n{\n    return Length("abc");\n}\n' \
+    >"$root/src/folder/three.cpp"
+include_root=$build/walls/kiro_folder compile_database clean.cpp folder/three.cpp
+said=$("$lint" tidy "$root" "$build" 2>&1) && fail "a finding in a header passes clang-tidy"
+[[ $said == *"$root/src/folder/length.h:"*"[performance-unnecessary-value-param"[],]* ]] ||
+    fail "the finding in a header is not named where the header is: $said"
+rm -r "$root/src/folder"
+
 # Sources that compile alike are checked together; two that define the same name cannot be,
 # and are still checked, each in full: the finding in the second is named.
 cat >"$root/src/helper_a.cpp" <<'SOURCE'
