@@ -11,7 +11,7 @@
 #include "device/hid_device_list.h"
 #include "device_memory_map.h"
 #include "support/device_doc.h"
-#include "support/emulator_process.h"
+#include "support/background_child.h"
 #include "support/temp_dir.h"
 
 namespace kiro {
@@ -22,12 +22,12 @@ using namespace std::chrono_literals;
 // The real program, found by the tool through the emulator folder setting.
 class EmulatorProgramTest : public ::testing::Test {
 protected:
-    std::unique_ptr<test::EmulatorProcess> Start(const std::vector<std::string>& options)
+    std::unique_ptr<test::BackgroundChild> Start(const std::vector<std::string>& options)
     {
         std::vector<std::string> arguments{KIRO_DEVICE_EMULATOR, "--socket", SocketPath(),
                                            "--image", ImagePath()};
         arguments.insert(arguments.end(), options.begin(), options.end());
-        auto process = std::make_unique<test::EmulatorProcess>(arguments);
+        auto process = std::make_unique<test::BackgroundChild>(arguments);
         EXPECT_EQ(process->ReadLine(), "kiro-device-emulator: listening on " + SocketPath());
         return process;
     }
@@ -149,7 +149,7 @@ TEST_F(EmulatorProgramTest, LeavesTheBusAfterTheUpdateEndWhenAsked)
 TEST_F(EmulatorProgramTest, RefusesAnImageItCannotRead)
 {
     std::ofstream(ImagePath()) << "not an image";
-    test::EmulatorProcess emulator(
+    test::BackgroundChild emulator(
         {KIRO_DEVICE_EMULATOR, "--socket", SocketPath(), "--image", ImagePath()});
     EXPECT_EQ(emulator.ReadLine(), "");
     EXPECT_NE(emulator.Wait(), 0);

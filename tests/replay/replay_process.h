@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "support/child_process.h"
-#include "support/emulator_process.h"
+#include "support/background_child.h"
 
 namespace kiro::test {
 
@@ -28,7 +28,7 @@ public:
 
 private:
     std::filesystem::path m_errFile;
-    EmulatorProcess m_process;
+    BackgroundChild m_process;
     bool m_stopped = false;
     std::string m_url;
     std::string m_socket;

@@ -1,13 +1,13 @@
 // Leaving while a download, a write or a log read runs ends the real program's process at
 // once: no crash, no wait for the device or the network.
-#include <QElapsedTimer>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
+#include <chrono>
 
 #include "device_socket_server.h"
 #include "emulated_device.h"
 #include "service_emulator.h"
+#include "support/background_child.h"
 #include "ui/support/desktop_fixture.h"
 
 using namespace kiro;
@@ -46,26 +46,22 @@ private slots:
         if (stage == "download") {
             service.SetFault(emu::FaultMode::SlowBody);
         }
-        QProcess probe;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert("KIRO_UPDATE_URL", QString::fromStdString(service.BaseUrl()));
-        env.insert("KIRO_EMULATOR_DIR", folder.path());
-        env.insert("QT_QPA_PLATFORM", "offscreen");
-        probe.setProcessEnvironment(env);
-        probe.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        probe.start(QStringLiteral(KIRO_LEAVE_PROBE), {stage, how});
-        QVERIFY(probe.waitForStarted());
-        QVERIFY(ui::test::WaitFor([&] { return probe.canReadLine(); }, 60'000));
-        QCOMPARE(probe.readLine().trimmed(), QByteArray("leaving"));
-        QElapsedTimer clock;
-        clock.start();
+        // Started by posix_spawn, not QProcess: clang 14's ThreadSanitizer run time fails its
+        // own check in a child forked through glibc's clone(), which QProcess uses.
+        test::BackgroundChild probe({KIRO_LEAVE_PROBE, stage.toStdString(), how.toStdString()}, {},
+                                    {{"KIRO_UPDATE_URL", service.BaseUrl()},
+                                     {"KIRO_EMULATOR_DIR", folder.path().toStdString()},
+                                     {"QT_QPA_PLATFORM", "offscreen"}});
+        QCOMPARE(QString::fromStdString(probe.ReadLine(std::chrono::seconds(60))),
+                 QStringLiteral("leaving"));
+        const auto asked = std::chrono::steady_clock::now();
         // It may have ended already, before the line was read.
-        const bool ended = probe.state() == QProcess::NotRunning || probe.waitForFinished(5000);
-        const qint64 took = clock.elapsed();
-        QVERIFY(ended);
-        QCOMPARE(probe.exitStatus(), QProcess::NormalExit);
-        QCOMPARE(probe.exitCode(), 0);
-        QVERIFY2(took < 1000, qPrintable(QString::number(took) + " ms"));
+        const std::optional<int> status = probe.WaitFor(std::chrono::seconds(5));
+        const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(
+            std::chrono::steady_clock::now() - asked);
+        QVERIFY(status.has_value());
+        QCOMPARE(*status, 0);
+        QVERIFY2(took.count() < 1000, qPrintable(QString::number(took.count()) + " ms"));
     }
 };
 

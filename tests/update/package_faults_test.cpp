@@ -14,7 +14,7 @@
 #include "package_reply.h"
 #include "service/curl_http_client.h"
 #include "service_emulator.h"
-#include "support/emulator_process.h"
+#include "support/background_child.h"
 #include "update/entry_image.h"
 #include "update/package_archive.h"
 #include "update/package_download.h"
@@ -147,7 +147,7 @@ TEST(DeviceKilledTest, AWriteEndsAtOnceAndKeepsTheBlocksBeforeTheKill)
     test::TempDir folder;
     const std::filesystem::path image = folder.Path() / "device.img";
     const std::string socket = (folder.Path() / "kiro.sock").string();
-    test::EmulatorProcess emulator({KIRO_DEVICE_EMULATOR, "--socket", socket, "--image",
+    test::BackgroundChild emulator({KIRO_DEVICE_EMULATOR, "--socket", socket, "--image",
                                     image.string(), "--report-delay-us", "100"});
     ASSERT_EQ(emulator.ReadLine(), "kiro-device-emulator: listening on " + socket);
     CEmulatedTransport transport(folder.Path(), std::chrono::milliseconds(500));

@@ -1,4 +1,4 @@
-#include "support/emulator_process.h"
+#include "support/background_child.h"
 
 #include <fcntl.h>
 #include <poll.h>
@@ -10,13 +10,15 @@
 #include <array>
 #include <cerrno>
 #include <stdexcept>
+#include <thread>
 
-extern char** environ;
+#include "support/child_environment.h"
 
 namespace kiro::test {
 
-EmulatorProcess::EmulatorProcess(const std::vector<std::string>& arguments,
-                                 const std::string& errorFile)
+BackgroundChild::BackgroundChild(const std::vector<std::string>& arguments,
+                                 const std::string& errorFile,
+                                 const std::map<std::string, std::string>& env)
 {
     std::array<int, 2> out{};
     if (::pipe(out.data()) != 0) {
@@ -33,12 +35,10 @@ EmulatorProcess::EmulatorProcess(const std::vector<std::string>& arguments,
     }
 
     std::vector<std::string> texts = arguments;
-    std::vector<char*> argv;
-    for (std::string& text : texts) {
-        argv.push_back(text.data());
-    }
-    argv.push_back(nullptr);
-    const int spawned = posix_spawn(&m_pid, argv[0], &actions, nullptr, argv.data(), environ);
+    std::vector<char*> argv = Pointers(texts);
+    std::vector<std::string> environment = MergedEnvironment(env);
+    std::vector<char*> envp = Pointers(environment);
+    const int spawned = posix_spawn(&m_pid, argv[0], &actions, nullptr, argv.data(), envp.data());
     posix_spawn_file_actions_destroy(&actions);
     ::close(out[1]);
     m_out = out[0];
@@ -47,7 +47,7 @@ EmulatorProcess::EmulatorProcess(const std::vector<std::string>& arguments,
     }
 }
 
-EmulatorProcess::~EmulatorProcess()
+BackgroundChild::~BackgroundChild()
 {
     if (m_pid > 0) {
         ::kill(m_pid, SIGKILL);
@@ -58,7 +58,7 @@ EmulatorProcess::~EmulatorProcess()
     }
 }
 
-std::string EmulatorProcess::ReadLine(std::chrono::milliseconds timeout)
+std::string BackgroundChild::ReadLine(std::chrono::milliseconds timeout)
 {
     const auto deadline = std::chrono::steady_clock::now() + timeout;
     for (;;) {
@@ -82,7 +82,7 @@ std::string EmulatorProcess::ReadLine(std::chrono::milliseconds timeout)
     }
 }
 
-int EmulatorProcess::Stop()
+int BackgroundChild::Stop()
 {
     if (m_pid > 0) {
         ::kill(m_pid, SIGTERM);
@@ -90,7 +90,7 @@ int EmulatorProcess::Stop()
     return Wait();
 }
 
-int EmulatorProcess::Kill()
+int BackgroundChild::Kill()
 {
     if (m_pid > 0) {
         ::kill(m_pid, SIGKILL);
@@ -98,7 +98,16 @@ int EmulatorProcess::Kill()
     return Wait();
 }
 
-int EmulatorProcess::Wait()
+namespace {
+
+int ExitStatus(int status)
+{
+    return WIFSIGNALED(status) ? 128 + WTERMSIG(status) : WEXITSTATUS(status);
+}
+
+}  // namespace
+
+int BackgroundChild::Wait()
 {
     if (m_pid <= 0) {
         return -1;
@@ -107,10 +116,27 @@ int EmulatorProcess::Wait()
     while (::waitpid(m_pid, &status, 0) < 0 && errno == EINTR) {
     }
     m_pid = -1;
-    if (WIFSIGNALED(status)) {
-        return 128 + WTERMSIG(status);
+    return ExitStatus(status);
+}
+
+std::optional<int> BackgroundChild::WaitFor(std::chrono::milliseconds timeout)
+{
+    if (m_pid <= 0) {
+        return -1;
     }
-    return WEXITSTATUS(status);
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    for (;;) {
+        int status = 0;
+        const pid_t ended = ::waitpid(m_pid, &status, WNOHANG);
+        if (ended == m_pid) {
+            m_pid = -1;
+            return ExitStatus(status);
+        }
+        if ((ended < 0 && errno != EINTR) || std::chrono::steady_clock::now() >= deadline) {
+            return std::nullopt;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
 }
 
 }  // namespace kiro::test
