@@ -10,8 +10,8 @@
 #include "device/block_protocol.h"
 #include "device/hid_device_list.h"
 #include "device_memory_map.h"
-#include "support/device_doc.h"
 #include "support/background_child.h"
+#include "support/device_doc.h"
 #include "support/temp_dir.h"
 
 namespace kiro {

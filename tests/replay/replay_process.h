@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "support/child_process.h"
 #include "support/background_child.h"
+#include "support/child_process.h"
 
 namespace kiro::test {
 
