@@ -13,3 +13,8 @@ if(NOT CMAKE_CXX_COMPILER_LAUNCHER OR CMAKE_CXX_COMPILER_LAUNCHER MATCHES "(^|/)
     CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime
     ${KIRO_CCACHE_PROGRAM})
 endif()
+# clang stamps a precompiled header with its time of making unless told not to, and ccache
+# then compiles every object built on it again.
+if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+  add_compile_options("SHELL:-Xclang -fno-pch-timestamp")
+endif()

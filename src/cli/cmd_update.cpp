@@ -1,4 +1,5 @@
 // update course AREA, update system.
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 

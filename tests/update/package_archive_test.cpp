@@ -39,13 +39,18 @@ protected:
 TEST_F(PackageArchiveTest, ReadsEveryEntryOfAnArchiveTooBigForTheClassicEndRecord)
 {
     constexpr std::size_t COUNT = 70'000;
+    // A few deflated among them: libzip gives each deflated entry a compressor of its own,
+    // a quarter of a megabyte that a sanitizer's allocator never hands out twice. Every other
+    // entry looked at below is a deflated one.
+    constexpr std::size_t LOOK_EVERY = 499;
+    constexpr std::size_t DEFLATE_EVERY = 2 * LOOK_EVERY;
     std::vector<ZipEntry> entries;
     entries.reserve(COUNT);
     for (std::size_t i = 0; i < COUNT; ++i) {
         entries.push_back(ZipEntry{"e" + std::to_string(i),
                                    PackageEntryImage(static_cast<std::uint32_t>(i) << 12, 6 + i % 7,
                                                      static_cast<std::uint8_t>(i)),
-                                   i % 2 == 0 ? ZipMethod::Store : ZipMethod::Deflate});
+                                   i % DEFLATE_EVERY == 0 ? ZipMethod::Deflate : ZipMethod::Store});
     }
     ASSERT_TRUE(Open(test::BuildZip(entries)));
     ASSERT_EQ(m_archive.EntryCount(), COUNT);
@@ -55,7 +60,7 @@ TEST_F(PackageArchiveTest, ReadsEveryEntryOfAnArchiveTooBigForTheClassicEndRecor
         expected += 6 + i % 7;
     }
     EXPECT_EQ(TotalEntrySize(m_archive), expected);
-    for (std::uint64_t i = 0; i < COUNT; i += 997) {
+    for (std::uint64_t i = 0; i < COUNT; i += LOOK_EVERY) {
         CEntryImage entry;
         ASSERT_EQ(entry.Open(m_archive, i), CEntryImage::EOpen::Ready) << i;
         EXPECT_EQ(entry.Head().address, static_cast<std::uint32_t>(i) << 12) << i;
